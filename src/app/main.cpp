@@ -1,0 +1,34 @@
+#include <QApplication>
+
+#include "platform/QtDesktop.h"
+#include "platform/QtFileDialogs.h"
+#include "platform/QtMessages.h"
+#include "platform/QtPrinterChooser.h"
+#include "shell/AppInfo.h"
+#include "shell/StartUp.h"
+#include "store/Clock.h"
+#include "store/Settings.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vevudivize"));
+    QApplication::setApplicationVersion(AppInfo::version());
+    // The program ends when the user confirms leaving, not when a window such as the splash
+    // screen or the help closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtMessages messages(AppInfo::title());
+    QtFileDialogs files;
+    QtPrinterChooser printers;
+    QtDesktop desktop;
+    SystemClock clock;
+    Services services{messages, files, printers, desktop, clock};
+    Settings settings(Settings::userFilePath());
+
+    StartUp startUp(services, settings, QCoreApplication::applicationDirPath());
+    if (startUp.run() == StartUp::Result::AnotherCopy) {
+        return 0;
+    }
+    QObject::connect(&startUp, &StartUp::quitRequested, &app, &QCoreApplication::quit);
+    return QApplication::exec();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/PrinterChooser.h"
+
+class QtPrinterChooser final : public PrinterChooser {
+public:
+    bool choose(QPrinter& printer, QWidget* parent) override;
+};

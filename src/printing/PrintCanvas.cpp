@@ -1,0 +1,3 @@
+#include "printing/PrintCanvas.h"
+
+PrintCanvas::~PrintCanvas() = default;

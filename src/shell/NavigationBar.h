@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QIcon>
+#include <QToolBox>
+#include <QVector>
+
+class QListWidget;
+class QListWidgetItem;
+
+// The grouped shortcut bar on the left of the main window: groups that open like drawers, each
+// with large-icon items. Reports which item was clicked by its key.
+class NavigationBar : public QToolBox {
+    Q_OBJECT
+public:
+    explicit NavigationBar(QWidget* parent = nullptr);
+
+    // Icons by their number, from 1.
+    void setIcons(const QVector<QIcon>& icons) { icons_ = icons; }
+    void addGroup(const QString& key, const QString& caption);
+    void addItem(const QString& groupKey, const QString& key, const QString& caption, int icon,
+                 const QString& toolTip);
+    void setItemEnabled(const QString& key, bool enabled);
+    bool isItemEnabled(const QString& key) const;
+    QStringList groupKeys() const;
+    QStringList itemKeys(const QString& groupKey) const;
+    QListWidgetItem* item(const QString& key) const;
+    // Clicks the item as the user would (tests and keyboard use).
+    void click(const QString& key);
+
+Q_SIGNALS:
+    void itemClicked(const QString& key);
+
+private:
+    QListWidget* group(const QString& key) const;
+
+    QVector<QIcon> icons_;
+    QStringList groupKeys_;
+};

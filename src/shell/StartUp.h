@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+#include "platform/Services.h"
+#include "shell/frmSplash.h"
+#include "shell/frmTip.h"
+
+class MainWindow;
+class Settings;
+class SingleInstance;
+
+// The start-up sequence of the program, in its order, each step going on when an earlier one
+// failed. The program, the screenshot maker and the start-up timer all start this way.
+class StartUp : public QObject {
+    Q_OBJECT
+public:
+    enum class Result { Running, AnotherCopy };
+
+    StartUp(Services& services, Settings& settings, const QString& programFolder,
+            int splashMilliseconds = 8000);
+    ~StartUp() override;
+
+    // Runs every step up to the splash screen; the rest follows when the splash closes.
+    Result run();
+
+    MainWindow* mainWindow() const { return main_.get(); }
+    frmSplash* splash() const { return splash_; }
+    frmTip* tip() const { return tip_; }
+
+Q_SIGNALS:
+    // The main window is in view (with the diary open when there is one).
+    void mainWindowShown();
+    // The user confirmed leaving the program.
+    void quitRequested();
+
+private:
+    void prepareDatabase();
+    void finish();
+
+    Services& services_;
+    Settings& settings_;
+    QString programFolder_;
+    int splashMilliseconds_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<MainWindow> main_;
+    QPointer<frmSplash> splash_;
+    QPointer<frmTip> tip_;
+    bool databaseUsable_ = true;
+};

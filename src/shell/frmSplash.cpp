@@ -1,0 +1,85 @@
+#include "shell/frmSplash.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "shell/AppInfo.h"
+#include "shell/Resources.h"
+
+frmSplash::frmSplash(int milliseconds, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    loadResources();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x1C, 0x4A, 0x8C));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("imgLogo"));
+    picture->setPixmap(QIcon(QStringLiteral(":/pictures/splash.svg")).pixmap(QSize(160, 160)));
+
+    auto* product = new QLabel(AppInfo::title(), this);
+    product->setObjectName(QStringLiteral("lblProductName"));
+    QFont big = product->font();
+    big.setPointSize(22);
+    big.setBold(true);
+    product->setFont(big);
+
+    auto* version = new QLabel(QStringLiteral("Version 1.03"), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    auto* prompt = new QLabel(QStringLiteral("Click to continue......"), this);
+    prompt->setObjectName(QStringLiteral("lblClick"));
+
+    auto* text = new QVBoxLayout;
+    text->addStretch();
+    text->addWidget(product);
+    text->addWidget(version);
+    text->addSpacing(24);
+    text->addWidget(prompt);
+    text->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(32, 32, 40, 32);
+    layout->setSpacing(28);
+    layout->addWidget(picture);
+    layout->addLayout(text);
+    setFixedSize(sizeHint().expandedTo(QSize(560, 260)));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(milliseconds);
+    connect(Timer1, &QTimer::timeout, this, &QWidget::close);
+    Timer1->start();
+}
+
+void frmSplash::mousePressEvent(QMouseEvent* event) {
+    Q_UNUSED(event);
+    close();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event) {
+    Q_UNUSED(event);
+    close();
+}
+
+void frmSplash::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    Timer1->stop();
+    if (!reported_) {
+        reported_ = true;
+        Q_EMIT closed();
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class Settings;
+struct ProgramState;
+
+// What the program runs on: the operating system, the Qt and SQLite versions, where the database
+// and the settings live. Shown from the About window.
+class frmSystemInfo : public QDialog {
+    Q_OBJECT
+public:
+    frmSystemInfo(const ProgramState& state, const Settings& settings, QWidget* parent = nullptr);
+
+    // The lines the window shows, one "name: value" per line.
+    static QString describe(const ProgramState& state, const Settings& settings);
+
+    QPlainTextEdit* txtInfo = nullptr;
+};

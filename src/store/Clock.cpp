@@ -1,0 +1,5 @@
+#include "store/Clock.h"
+
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,47 @@
+#include "store/Dates.h"
+
+namespace Dates {
+
+QString dateKey(const QDate& date) {
+    return date.toString(QStringLiteral("yyyyMMdd"));
+}
+
+long dateNumber(const QDate& date) {
+    return date.year() * 10000L + date.month() * 100L + date.day();
+}
+
+QDate fromDateKey(const QString& key) {
+    if (key.size() != 8) {
+        return {};
+    }
+    bool ok = false;
+    const long n = key.toLong(&ok);
+    return ok ? fromDateNumber(n) : QDate();
+}
+
+QDate fromDateNumber(long number) {
+    if (number < 10000101L || number > 99991231L) {
+        return {};
+    }
+    return QDate(static_cast<int>(number / 10000), static_cast<int>(number / 100 % 100),
+                 static_cast<int>(number % 100));
+}
+
+DateParts splitDateNumber(const QString& value) {
+    return {value.mid(6, 2), value.mid(4, 2), value.left(4)};
+}
+
+DateParts splitDateNumber(long value) {
+    return splitDateNumber(QString::number(value));
+}
+
+QString showDate(const QString& value) {
+    const DateParts p = splitDateNumber(value);
+    return p.day + QLatin1Char('/') + p.month + QLatin1Char('/') + p.year;
+}
+
+QString showDate(long value) {
+    return showDate(QString::number(value));
+}
+
+}  // namespace Dates

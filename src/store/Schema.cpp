@@ -1,0 +1,70 @@
+#include "store/Schema.h"
+
+#include <QFile>
+
+#include "store/Countries.h"
+#include "store/Db.h"
+#include "store/DbError.h"
+
+namespace Schema {
+
+const QStringList& tableNames() {
+    static const QStringList names = {
+        QStringLiteral("Customers"),          QStringLiteral("countries"),
+        QStringLiteral("agencies"),           QStringLiteral("courses"),
+        QStringLiteral("Student_Courses"),    QStringLiteral("student_courses_students"),
+        QStringLiteral("staff"),              QStringLiteral("staff_types"),
+        QStringLiteral("trip_roles"),         QStringLiteral("staff_agencies"),
+        QStringLiteral("staff_qualifications"), QStringLiteral("dives"),
+        QStringLiteral("trip_types"),         QStringLiteral("triplist"),
+        QStringLiteral("triplist_dive_details"), QStringLiteral("triplist_gasmixes"),
+        QStringLiteral("triplist_equipment"), QStringLiteral("dive_sites"),
+        QStringLiteral("dive_sites_photos"),  QStringLiteral("Equipment_type"),
+        QStringLiteral("Equipment_Stock"),    QStringLiteral("Equipment_hire"),
+        QStringLiteral("Equipment_lend"),     QStringLiteral("Equipment_repairs"),
+        QStringLiteral("notes"),              QStringLiteral("contacts"),
+        QStringLiteral("emergency"),          QStringLiteral("emergency_dan"),
+    };
+    return names;
+}
+
+QStringList statements() {
+    QFile file(QStringLiteral(":/store/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        throw DbError(QStringLiteral("-1"), QStringLiteral("The schema resource is missing"));
+    }
+    // A statement ends with a line whose last character is ";". Comment lines are dropped.
+    QStringList result;
+    QString current;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (current.isEmpty() && (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--")))) {
+            continue;
+        }
+        current += line + QLatin1Char('\n');
+        if (trimmed.endsWith(QLatin1Char(';'))) {
+            result << current.trimmed();
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty()) {
+        result << current.trimmed();
+    }
+    return result;
+}
+
+void build(Db& db) {
+    db.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    Transaction tx(db);
+    for (const QString& sql : statements()) {
+        db.exec(sql);
+    }
+    for (const QString& country : Countries::names()) {
+        db.exec(QStringLiteral("INSERT INTO countries (country) VALUES (?)"), {country});
+    }
+    db.exec(QStringLiteral("PRAGMA user_version = 1"));
+    tx.commit();
+}
+
+}  // namespace Schema

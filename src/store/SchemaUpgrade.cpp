@@ -1,0 +1,43 @@
+#include "store/SchemaUpgrade.h"
+
+#include "store/Database.h"
+#include "store/DbError.h"
+#include "store/Procedures.h"
+
+namespace SchemaUpgrade {
+
+QStringList run(const Database& database) {
+    struct Step {
+        const char* table;
+        const char* column;
+        int typeCode;
+    };
+    static constexpr Step steps[] = {
+        {"triplist_dive_details", "air_in", Procedures::Single},
+        {"triplist_dive_details", "air_out", Procedures::Single},
+        {"Equipment_Stock", "service_due", Procedures::LongInteger},
+    };
+    QStringList messages;
+    for (const Step& step : steps) {
+        const QString table = QLatin1String(step.table);
+        const QString column = QLatin1String(step.column);
+        bool exists = false;
+        try {
+            exists = Procedures::columnExists(database, table, column);
+        } catch (const DbError&) {
+            // A table that cannot be read counts as lacking the column; the addition then
+            // reports what is wrong.
+        }
+        if (exists) {
+            continue;
+        }
+        try {
+            Procedures::addColumn(database, table, column, step.typeCode, QStringLiteral("0"));
+        } catch (const DbError& e) {
+            messages << e.nativeCode() + QLatin1Char(' ') + e.text();
+        }
+    }
+    return messages;
+}
+
+}  // namespace SchemaUpgrade

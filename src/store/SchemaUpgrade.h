@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class Database;
+
+namespace SchemaUpgrade {
+
+// Adds the columns that older database files lack: air_in and air_out on triplist_dive_details,
+// service_due on Equipment_Stock. Each step runs whatever became of the others. Gives one
+// message per failed addition: the engine's error number, a space and its text.
+QStringList run(const Database& database);
+
+}  // namespace SchemaUpgrade

@@ -1,0 +1,28 @@
+#include "ScriptedMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+Messages::Answer ScriptedMessages::show(const Box& box, QWidget* parent) {
+    Q_UNUSED(parent);
+    shown_.push_back(box);
+    if (!answers_.empty()) {
+        const Answer a = answers_.front();
+        answers_.pop_front();
+        return a;
+    }
+    if (box.buttons == Buttons::Ok) {
+        return Answer::Ok;
+    }
+    ADD_FAILURE() << "Unexpected question: " << box.text.toStdString();
+    return box.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+}
+
+QStringList ScriptedMessages::texts() const {
+    QStringList result;
+    for (const Box& box : shown_) {
+        result << box.text;
+    }
+    return result;
+}

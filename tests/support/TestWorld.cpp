@@ -1,0 +1,55 @@
+#include "TestWorld.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "shell/Workspace.h"
+
+namespace {
+
+// Building a database takes a moment; each test copies one made once per test program.
+QString templateDatabase() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("template.mdb"));
+        Database::create(p);
+        return p;
+    }();
+    return path;
+}
+
+}  // namespace
+
+TestWorld::TestWorld() : database_(dir_.filePath(QStringLiteral("vevudivize.mdb"))) {
+    QFile::copy(templateDatabase(), database_.path());
+    QFile::setPermissions(database_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    settings_ = std::make_unique<Settings>(dir_.filePath(QStringLiteral("settings.ini")));
+}
+
+TestWorld::~TestWorld() {
+    area_.reset();
+}
+
+QMdiArea& TestWorld::area() {
+    if (!area_) {
+        area_ = std::make_unique<QMdiArea>();
+        area_->resize(1200, 800);
+    }
+    return *area_;
+}
+
+Workspace& TestWorld::workspace() {
+    if (!workspace_) {
+        workspace_ = new Workspace(area(), services, *settings_, folder());
+    }
+    return *workspace_;
+}
+
+QString TestWorld::writeFile(const QString& name, const QByteArray& bytes) const {
+    const QString p = dir_.filePath(name);
+    QFile file(p);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(bytes);
+    }
+    return p;
+}

@@ -1,0 +1,117 @@
+// screenshots --folder PROGRAM_FOLDER --out DIR
+// Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
+// window built so far, and saves one PNG of each into DIR.
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include "platform/QtDesktop.h"
+#include "platform/QtFileDialogs.h"
+#include "platform/QtMessages.h"
+#include "platform/QtPrinterChooser.h"
+#include "shell/AppInfo.h"
+#include "shell/HelpWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/StartUp.h"
+#include "shell/Workspace.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSplash.h"
+#include "shell/frmSystemInfo.h"
+#include "shell/frmTip.h"
+#include "store/Clock.h"
+#include "store/Settings.h"
+
+namespace {
+
+QString argument(const QStringList& args, const QString& name) {
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : QString();
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+    }
+}
+
+bool save(QWidget* widget, const QDir& out, const QString& name) {
+    settle();
+    const bool ok = widget->grab().save(out.filePath(name + QStringLiteral(".png")));
+    QTextStream(stdout) << (ok ? "saved " : "FAILED ") << name << ".png\n";
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = QCoreApplication::arguments();
+    const QString folder = argument(args, QStringLiteral("--folder"));
+    const QString outPath = argument(args, QStringLiteral("--out"));
+    if (folder.isEmpty() || outPath.isEmpty()) {
+        QTextStream(stderr) << "usage: screenshots --folder PROGRAM_FOLDER --out DIR\n";
+        return 2;
+    }
+    QDir out(outPath);
+    out.mkpath(QStringLiteral("."));
+
+    QTemporaryDir settingsDir;
+    Settings settings(settingsDir.filePath(QStringLiteral("settings.ini")));
+    settings.setShowTipsAtStartup(true);
+
+    QtMessages messages(AppInfo::title());
+    QtFileDialogs files;
+    QtPrinterChooser printers;
+    QtDesktop desktop;
+    SystemClock clock;
+    Services services{messages, files, printers, desktop, clock};
+
+    {
+        frmSplash splash(60000);
+        splash.show();
+        save(&splash, out, QStringLiteral("splash"));
+    }
+
+    StartUp startUp(services, settings, folder, 0);
+    int failures = 0;
+    QObject::connect(&startUp, &StartUp::mainWindowShown, &app, [&] {
+        QTimer::singleShot(200, &app, [&] {
+            MainWindow* main = startUp.mainWindow();
+            Workspace& workspace = main->workspace();
+            if (startUp.tip()) {
+                failures += !save(startUp.tip(), out, QStringLiteral("tip-of-the-day"));
+                startUp.tip()->close();
+            }
+            failures += !save(main, out, QStringLiteral("main-window"));
+
+            frmAbout* about = workspace.show<frmAbout>();
+            failures += !save(about->parentWidget(), out, QStringLiteral("about"));
+            failures += !save(main, out, QStringLiteral("main-window-with-about"));
+            workspace.close<frmAbout>();
+
+            frmSystemInfo info(workspace.state(), workspace.settings());
+            info.show();
+            failures += !save(&info, out, QStringLiteral("system-information"));
+            info.close();
+
+            HelpWindow help;
+            help.show();
+            help.showTopic(0);
+            failures += !save(&help, out, QStringLiteral("help-contents"));
+            help.showTopic(15);
+            failures += !save(&help, out, QStringLiteral("help-topic-15"));
+            help.close();
+
+            QCoreApplication::exit(failures == 0 ? 0 : 1);
+        });
+    });
+    if (startUp.run() == StartUp::Result::AnotherCopy) {
+        QTextStream(stderr) << "another copy runs on this folder\n";
+        return 1;
+    }
+    return QApplication::exec();
+}
