@@ -20,7 +20,7 @@ static_assert(kLastJpegStart + 2 < kBufferSize);
 
 // The first bytes of a picture, seen as a fixed-size buffer padded with zeros.
 class HeaderBuffer {
-  public:
+public:
     explicit HeaderBuffer(const QByteArray& start) : bytes_(start.left(kBufferSize)) {}
 
     // Anything outside the bytes read, including outside the buffer, reads as 0.
@@ -32,7 +32,7 @@ class HeaderBuffer {
     bool startsWith(quint8 a, quint8 b) const { return at(0) == a && at(1) == b; }
     bool startsWith(quint8 a, quint8 b, quint8 c) const { return startsWith(a, b) && at(2) == c; }
 
-  private:
+private:
     QByteArray bytes_;
 };
 

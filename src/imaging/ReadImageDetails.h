@@ -10,7 +10,7 @@
 // Width and height come from 16-bit fields, so a side of 65536 or more reports only its low 16
 // bits.
 class ReadImageDetails {
-  public:
+public:
     enum Type : qint32 { NotRecognised = 0, Gif = 1, Jpeg = 2, Png = 3, Bmp = 4 };
 
     // A missing or unreadable file gives all four properties 0.
@@ -25,7 +25,7 @@ class ReadImageDetails {
     // One of Type; NotRecognised means "no picture", and then every other property is 0 too.
     qint32 ImageType() const { return imageType_; }
 
-  private:
+private:
     void readStart(const QByteArray& start);
 
     qint32 width_ = 0;

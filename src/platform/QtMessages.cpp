@@ -8,11 +8,21 @@ Messages::Answer QtMessages::show(const Box& box, QWidget* parent) {
     mb.setWindowTitle(box.title.isEmpty() ? applicationTitle_ : box.title);
     mb.setText(box.text);
     switch (box.icon) {
-        case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-        case Icon::Information: mb.setIcon(QMessageBox::Information); break;
-        case Icon::Warning: mb.setIcon(QMessageBox::Warning); break;
-        case Icon::Question: mb.setIcon(QMessageBox::Question); break;
-        case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
+        case Icon::None:
+            mb.setIcon(QMessageBox::NoIcon);
+            break;
+        case Icon::Information:
+            mb.setIcon(QMessageBox::Information);
+            break;
+        case Icon::Warning:
+            mb.setIcon(QMessageBox::Warning);
+            break;
+        case Icon::Question:
+            mb.setIcon(QMessageBox::Question);
+            break;
+        case Icon::Critical:
+            mb.setIcon(QMessageBox::Critical);
+            break;
     }
     switch (box.buttons) {
         case Buttons::Ok:
@@ -35,13 +45,20 @@ Messages::Answer QtMessages::show(const Box& box, QWidget* parent) {
             break;
     }
     switch (mb.exec()) {
-        case QMessageBox::Cancel: return Answer::Cancel;
-        case QMessageBox::Yes: return Answer::Yes;
-        case QMessageBox::No: return Answer::No;
-        case QMessageBox::Abort: return Answer::Abort;
-        case QMessageBox::Retry: return Answer::Retry;
-        case QMessageBox::Ignore: return Answer::Ignore;
-        default: break;
+        case QMessageBox::Cancel:
+            return Answer::Cancel;
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Abort:
+            return Answer::Abort;
+        case QMessageBox::Retry:
+            return Answer::Retry;
+        case QMessageBox::Ignore:
+            return Answer::Ignore;
+        default:
+            break;
     }
     // Closing a Yes/No box with the window's close button reads as the safe answer.
     if (box.buttons == Buttons::YesNo) {

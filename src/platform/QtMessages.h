@@ -5,7 +5,8 @@
 // Message boxes shown with QMessageBox. A box without a title carries the application's title.
 class QtMessages final : public Messages {
 public:
-    explicit QtMessages(QString applicationTitle) : applicationTitle_(std::move(applicationTitle)) {}
+    explicit QtMessages(QString applicationTitle)
+        : applicationTitle_(std::move(applicationTitle)) {}
     Answer show(const Box& box, QWidget* parent) override;
 
 private:

@@ -23,8 +23,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent) {
     bar->setMovable(false);
     QAction* back = bar->addAction(QStringLiteral("Back"), txtHelp, &QTextBrowser::backward);
     back->setShortcut(QKeySequence::Back);
-    QAction* forward =
-        bar->addAction(QStringLiteral("Forward"), txtHelp, &QTextBrowser::forward);
+    QAction* forward = bar->addAction(QStringLiteral("Forward"), txtHelp, &QTextBrowser::forward);
     forward->setShortcut(QKeySequence::Forward);
     bar->addAction(QStringLiteral("Contents"), this, [this] { showTopic(0); });
     connect(txtHelp, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);

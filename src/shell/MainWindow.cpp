@@ -12,9 +12,9 @@
 #include "platform/Desktop.h"
 #include "platform/Messages.h"
 #include "shell/AppInfo.h"
-#include "shell/Resources.h"
 #include "shell/MdiBackground.h"
 #include "shell/NavigationBar.h"
+#include "shell/Resources.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "store/DbError.h"
@@ -63,8 +63,7 @@ constexpr NavItem kItems[] = {
     {"Courses", "coursescompleted", "Courses Completed", 12,
      "Report of Courses Completed by Instructor"},
     {"Equipment", "View", "View Equipment", 4, "View your equipment inventory"},
-    {"Equipment", "Types", "Equipment Types", 4,
-     "View and edit the types of equipmewnt you have"},
+    {"Equipment", "Types", "Equipment Types", 4, "View and edit the types of equipmewnt you have"},
     {"Configuration", "settings", "Main Settings", 2, "Main Settings"},
     {"Configuration", "Help", "Help", 14, "Help for the program"},
 };
@@ -116,8 +115,7 @@ MainWindow::MainWindow(Services& services, Settings& settings, const QString& pr
     setStatusBar(StatusBar1);
 
     workspace_ = new Workspace(*mdiArea, services_, settings_, programFolder);
-    connect(workspace_, &Workspace::customerCountChanged, this,
-            &MainWindow::refreshCustomerCount);
+    connect(workspace_, &Workspace::customerCountChanged, this, &MainWindow::refreshCustomerCount);
 
     buildOpeners();
     buildMenus();
@@ -160,8 +158,7 @@ void MainWindow::buildMenus() {
     QMenu* tools = bar->addMenu(QStringLiteral("&Tools"));
     addEntry(tools, QStringLiteral("Diary"), QStringLiteral("&Diary"), Qt::CTRL | Qt::Key_D);
     addEntry(tools, QStringLiteral("Notes"), QStringLiteral("&Notes"), Qt::CTRL | Qt::Key_N);
-    addEntry(tools, QStringLiteral("Contacts"), QStringLiteral("C&ontacts"),
-             Qt::CTRL | Qt::Key_O);
+    addEntry(tools, QStringLiteral("Contacts"), QStringLiteral("C&ontacts"), Qt::CTRL | Qt::Key_O);
     addEntry(tools, QStringLiteral("DiveSites"), QStringLiteral("Di&ve Sites"),
              Qt::CTRL | Qt::Key_V);
     addEntry(tools, QStringLiteral("Staff"), QStringLiteral("&Staff"), Qt::CTRL | Qt::Key_S);
@@ -170,8 +167,7 @@ void MainWindow::buildMenus() {
     addEntry(tools, QStringLiteral("settings"), QStringLiteral("Settings"), Qt::Key_F5);
 
     QMenu* customers = bar->addMenu(QStringLiteral("&Customers"));
-    addEntry(customers, QStringLiteral("Search"), QStringLiteral("&Search Customers"),
-             Qt::Key_F3);
+    addEntry(customers, QStringLiteral("Search"), QStringLiteral("&Search Customers"), Qt::Key_F3);
     addEntry(customers, QStringLiteral("Add"), QStringLiteral("&Add New Customer"),
              Qt::CTRL | Qt::Key_A);
     addEntry(customers, QStringLiteral("Emails"), QStringLiteral("&Export Email Addresses"),
@@ -285,9 +281,7 @@ void MainWindow::fillWindowMenu() {
         QAction* act = mnuWindow->addAction(w->windowTitle().trimmed());
         act->setCheckable(true);
         act->setChecked(w == mdiArea->activeSubWindow());
-        connect(act, &QAction::triggered, this, [this, w] {
-            mdiArea->setActiveSubWindow(w);
-        });
+        connect(act, &QAction::triggered, this, [this, w] { mdiArea->setActiveSubWindow(w); });
     }
     if (mnuWindow->isEmpty()) {
         mnuWindow->addAction(QStringLiteral("(no open windows)"))->setEnabled(false);
@@ -296,8 +290,7 @@ void MainWindow::fillWindowMenu() {
 
 void MainWindow::exitProgram() {
     if (services_.messages.askYesNo(QStringLiteral("Are you sure you wish to quit the program?"),
-                                    QStringLiteral("Quit Program?"), Messages::Icon::None,
-                                    this)) {
+                                    QStringLiteral("Quit Program?"), Messages::Icon::None, this)) {
         quitConfirmed_ = true;
         Q_EMIT quitRequested();
     }
@@ -306,8 +299,7 @@ void MainWindow::exitProgram() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!quitConfirmed_ &&
         !services_.messages.askYesNo(QStringLiteral("Are you sure you wish to quit the program?"),
-                                     QStringLiteral("Quit Program?"), Messages::Icon::None,
-                                     this)) {
+                                     QStringLiteral("Quit Program?"), Messages::Icon::None, this)) {
         event->ignore();
         return;
     }

@@ -7,8 +7,8 @@
 #include "store/Procedures.h"
 
 SingleInstance::SingleInstance(const QString& programFolder) {
-    const QByteArray key = QCryptographicHash::hash(
-        QDir(programFolder).absolutePath().toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray key = QCryptographicHash::hash(QDir(programFolder).absolutePath().toUtf8(),
+                                                    QCryptographicHash::Sha1);
     lockPath_ = Procedures::tempFolder() + QStringLiteral("vevudivize-") +
                 QString::fromLatin1(key.toHex().left(16)) + QStringLiteral(".lock");
 }

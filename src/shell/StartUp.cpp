@@ -51,7 +51,7 @@ StartUp::Result StartUp::run() {
     main_->refreshCustomerCount();
     if (databaseUsable_) {
         for (const QString& message : SchemaUpgrade::run(main_->workspace().database())) {
-            services_.messages.ok(message, QStringLiteral(" "), splash_);
+            services_.messages.ok(message, {}, splash_);
         }
     }
     main_->fillNavigationBar();

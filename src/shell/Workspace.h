@@ -22,8 +22,7 @@ class Settings;
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(QMdiArea& area, Services& services, Settings& settings,
-              const QString& programFolder);
+    Workspace(QMdiArea& area, Services& services, Settings& settings, const QString& programFolder);
 
     ProgramState& state() { return state_; }
     Services& services() { return services_; }

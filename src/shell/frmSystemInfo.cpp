@@ -37,11 +37,9 @@ QString sqliteVersion() {
 
 QString frmSystemInfo::describe(const ProgramState& state, const Settings& settings) {
     const QFileInfo database(state.databasePath);
-    const QString size =
-        database.exists()
-            ? QLocale().formattedDataSize(database.size()) +
-                  QStringLiteral(" (%1 bytes)").arg(database.size())
-            : QStringLiteral("the file is missing");
+    const QString size = database.exists() ? QLocale().formattedDataSize(database.size()) +
+                                                 QStringLiteral(" (%1 bytes)").arg(database.size())
+                                           : QStringLiteral("the file is missing");
     QStringList lines;
     lines << QStringLiteral("Program: %1 %2").arg(AppInfo::title(), AppInfo::version())
           << QStringLiteral("Operating system: %1").arg(QSysInfo::prettyProductName())
@@ -56,8 +54,7 @@ QString frmSystemInfo::describe(const ProgramState& state, const Settings& setti
     return lines.join(QLatin1Char('\n'));
 }
 
-frmSystemInfo::frmSystemInfo(const ProgramState& state, const Settings& settings,
-                             QWidget* parent)
+frmSystemInfo::frmSystemInfo(const ProgramState& state, const Settings& settings, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmSystemInfo"));
     setWindowTitle(QStringLiteral("System Information"));

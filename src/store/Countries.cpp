@@ -10,8 +10,8 @@ namespace Countries {
 QStringList names() {
     // Locale data also names regions and groupings; they are no country of residence.
     const QSet<QLocale::Territory> notACountry = {
-        QLocale::AnyTerritory,   QLocale::World,           QLocale::Europe,
-        QLocale::EuropeanUnion,  QLocale::LatinAmerica,    QLocale::OutlyingOceania,
+        QLocale::AnyTerritory,  QLocale::World,        QLocale::Europe,
+        QLocale::EuropeanUnion, QLocale::LatinAmerica, QLocale::OutlyingOceania,
     };
     QSet<QString> seen;
     QStringList result;

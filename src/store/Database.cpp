@@ -46,7 +46,7 @@ Database::State Database::check(QString* reason) const {
     } catch (const DbError& e) {
         say(e.text());
         return e.nativeCode() == QLatin1String(kNotADatabase) ? State::NotADatabase
-                                                               : State::Unreadable;
+                                                              : State::Unreadable;
     }
     say({});
     return State::Ready;

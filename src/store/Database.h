@@ -9,10 +9,10 @@ class Db;
 class Database {
 public:
     enum class State {
-        Ready,           // opens and reads as a database
-        Missing,         // no file at the path
-        NotADatabase,    // a file is there but the engine cannot read it as a database
-        Unreadable,      // the file cannot be opened (permissions, a folder, ...)
+        Ready,         // opens and reads as a database
+        Missing,       // no file at the path
+        NotADatabase,  // a file is there but the engine cannot read it as a database
+        Unreadable,    // the file cannot be opened (permissions, a folder, ...)
     };
 
     explicit Database(QString path) : path_(std::move(path)) {}

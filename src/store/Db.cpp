@@ -28,9 +28,9 @@ Db::Db(const QString& path) : name_(QStringLiteral("divize-%1").arg(++connection
     }
     // mode=rw opens an existing file only: a mistyped or deleted path is reported as an error
     // instead of quietly becoming a new, empty database.
-    const QString uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
-                            .toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?mode=rw");
+    const QString uri =
+        QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+        QStringLiteral("?mode=rw");
     db_.setDatabaseName(uri);
     db_.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db_.open()) {

@@ -65,8 +65,8 @@ QString defaultLiteral(const QString& text) {
 
 }  // namespace
 
-void addColumn(const Database& database, const QString& table, const QString& column,
-               int typeCode, const QString& defaultText) {
+void addColumn(const Database& database, const QString& table, const QString& column, int typeCode,
+               const QString& defaultText) {
     const QString type = sqlType(typeCode);
     Db db = database.open();
     const QVariant found = db.scalar(

@@ -15,13 +15,21 @@ long countCustomers(const Database& database);
 bool columnExists(const Database& database, const QString& table, const QString& column);
 
 // Column type codes of the old engine that addColumn understands.
-enum TypeCode { Boolean = 1, Integer = 3, LongInteger = 4, Single = 6, Double = 7, Text = 10,
-                LongBinary = 11, Memo = 12 };
+enum TypeCode {
+    Boolean = 1,
+    Integer = 3,
+    LongInteger = 4,
+    Single = 6,
+    Double = 7,
+    Text = 10,
+    LongBinary = 11,
+    Memo = 12
+};
 
 // Adds a column with a default to the table whose name is exactly `table`. Throws DbError on any
 // failure, including a table of that name not existing.
-void addColumn(const Database& database, const QString& table, const QString& column,
-               int typeCode, const QString& defaultText);
+void addColumn(const Database& database, const QString& table, const QString& column, int typeCode,
+               const QString& defaultText);
 
 // The user's temporary folder, always ending in a separator.
 QString tempFolder();

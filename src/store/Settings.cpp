@@ -25,8 +25,7 @@ QString Settings::filePath() const {
     return store_->fileName();
 }
 
-QString Settings::value(const QString& section, const QString& key,
-                        const QString& fallback) const {
+QString Settings::value(const QString& section, const QString& key, const QString& fallback) const {
     return store_->value(section + QLatin1Char('/') + key, fallback).toString();
 }
 

@@ -26,16 +26,16 @@ public:
     // Every key the program reads, with its default when absent.
     bool showTipsAtStartup() const;  // "Setup" / "Show Tips at Startup", default "1"
     void setShowTipsAtStartup(bool show);
-    QString bgImage() const;         // "Setup" / "BGImage", default empty (built-in picture)
+    QString bgImage() const;  // "Setup" / "BGImage", default empty (built-in picture)
     void setBgImage(const QString& path);
-    QString measurement() const;     // "localized" / "measurement", default "metric"
+    QString measurement() const;  // "localized" / "measurement", default "metric"
     void setMeasurement(const QString& value);
     bool isImperial() const { return measurement() != QLatin1String("metric"); }
-    QString defaultTanks() const;    // "TripOptions" / "DefaultTanks", default "2"
+    QString defaultTanks() const;  // "TripOptions" / "DefaultTanks", default "2"
     void setDefaultTanks(const QString& value);
-    QString defaultType() const;     // "TripOptions" / "DefaultType", default "Student"
+    QString defaultType() const;  // "TripOptions" / "DefaultType", default "Student"
     void setDefaultType(const QString& value);
-    QString printColour() const;     // "TripOptions" / "PrintColour", default "Yes"
+    QString printColour() const;  // "TripOptions" / "PrintColour", default "Yes"
     void setPrintColour(const QString& value);
 
     // A value of section "Configuration"; absent or empty reads as "False".

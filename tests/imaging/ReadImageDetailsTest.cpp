@@ -24,7 +24,7 @@ namespace {
 
 // Builds picture headers byte by byte.
 class Bytes {
-  public:
+public:
     Bytes& raw(std::initializer_list<int> values) {
         for (const int v : values) {
             data_.append(static_cast<char>(v));
@@ -66,7 +66,7 @@ class Bytes {
     qsizetype size() const { return data_.size(); }
     operator QByteArray() const { return data_; }
 
-  private:
+private:
     QByteArray data_;
 };
 
@@ -334,7 +334,7 @@ std::vector<HeaderCase> overlapCases() {
 }
 
 class ReadImageDetailsTest : public ::testing::TestWithParam<std::tuple<HeaderCase, Source>> {
-  protected:
+protected:
     void read(ReadImageDetails& details, const QByteArray& bytes, Source source) {
         if (source == Source::Memory) {
             details.ReadImageBytes(bytes);

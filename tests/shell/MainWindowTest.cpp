@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -38,9 +38,9 @@ TEST_F(MainWindowTest, NavigationBarHoldsTheGroupsAndItemsInOrder) {
     NavigationBar* bar = main->navigationBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("vbalListBar1"));
     EXPECT_EQ(bar->groupKeys(),
-              (QStringList{QStringLiteral("Info"), QStringLiteral("Customers"), QStringLiteral("Dives"),
-                           QStringLiteral("Courses"), QStringLiteral("Equipment"),
-                           QStringLiteral("Configuration")}));
+              (QStringList{QStringLiteral("Info"), QStringLiteral("Customers"),
+                           QStringLiteral("Dives"), QStringLiteral("Courses"),
+                           QStringLiteral("Equipment"), QStringLiteral("Configuration")}));
     const QStringList captions{QStringLiteral("Information"), QStringLiteral("Customers"),
                                QStringLiteral("Dives"),       QStringLiteral("Courses"),
                                QStringLiteral("Equipment"),   QStringLiteral("Settings")};
@@ -48,11 +48,12 @@ TEST_F(MainWindowTest, NavigationBarHoldsTheGroupsAndItemsInOrder) {
         EXPECT_EQ(bar->itemText(i), captions[i]);
     }
     EXPECT_EQ(bar->itemKeys(QStringLiteral("Info")),
-              (QStringList{QStringLiteral("Diary"), QStringLiteral("Notes"), QStringLiteral("Contacts"),
-                           QStringLiteral("DiveSites"), QStringLiteral("Staff"),
-                           QStringLiteral("Emergency")}));
-    EXPECT_EQ(bar->itemKeys(QStringLiteral("Customers")),
-              (QStringList{QStringLiteral("Search"), QStringLiteral("Add"), QStringLiteral("Emails")}));
+              (QStringList{QStringLiteral("Diary"), QStringLiteral("Notes"),
+                           QStringLiteral("Contacts"), QStringLiteral("DiveSites"),
+                           QStringLiteral("Staff"), QStringLiteral("Emergency")}));
+    EXPECT_EQ(
+        bar->itemKeys(QStringLiteral("Customers")),
+        (QStringList{QStringLiteral("Search"), QStringLiteral("Add"), QStringLiteral("Emails")}));
     EXPECT_EQ(bar->itemKeys(QStringLiteral("Dives")),
               (QStringList{QStringLiteral("TripList"), QStringLiteral("DiveLogging"),
                            QStringLiteral("TripTypes")}));
@@ -157,13 +158,16 @@ TEST_F(MainWindowTest, HelpOpensTheContentsOrTheActiveWindowsTopic) {
 
 TEST_F(MainWindowTest, StatusBarCountsTheCustomers) {
     main->refreshCustomerCount();
-    EXPECT_EQ(main->customerCountText(), QStringLiteral("Total number of Customers in database: 0 "));
+    EXPECT_EQ(main->customerCountText(),
+              QStringLiteral("Total number of Customers in database: 0 "));
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO Customers (first_name, last_name) VALUES ('A','B'), ('C','D')"));
+        db.exec(QStringLiteral(
+            "INSERT INTO Customers (first_name, last_name) VALUES ('A','B'), ('C','D')"));
     }
     main->workspace().refreshCustomerCount();
-    EXPECT_EQ(main->customerCountText(), QStringLiteral("Total number of Customers in database: 2 "));
+    EXPECT_EQ(main->customerCountText(),
+              QStringLiteral("Total number of Customers in database: 2 "));
 }
 
 TEST_F(MainWindowTest, AnUnreachableDatabaseLeavesTheCountAsItWas) {
@@ -264,7 +268,8 @@ TEST(Background, SmallPicturesStretchLargeOnesAreCutAndOthersGiveTheBuiltInPictu
     EXPECT_NE(cut.pixelColor(10, 300), QColor(Qt::green));  // below the picture
 
     const QImage builtIn = MdiBackground::builtIn(area);
-    for (const QString& path : {QString(), notAPicture, world.path(QStringLiteral("missing.jpg"))}) {
+    for (const QString& path :
+         {QString(), notAPicture, world.path(QStringLiteral("missing.jpg"))}) {
         EXPECT_EQ(MdiBackground::compose(area, window, path), builtIn) << path.toStdString();
     }
 }

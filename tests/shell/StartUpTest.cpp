@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSqlQuery>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
@@ -64,7 +64,8 @@ TEST(StartUp, AnOldDatabaseIsUpgradedAndKeepsItsData) {
     TestWorld world;
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO Customers (first_name, last_name) VALUES ('Ana', 'Kim')"));
+        db.exec(
+            QStringLiteral("INSERT INTO Customers (first_name, last_name) VALUES ('Ana', 'Kim')"));
         db.exec(QStringLiteral("ALTER TABLE Equipment_Stock DROP COLUMN service_due"));
         db.exec(QStringLiteral("ALTER TABLE triplist_dive_details DROP COLUMN air_in"));
     }
@@ -88,7 +89,8 @@ TEST(StartUp, TheTipOfTheDayFollowsTheSplashWhenTheSettingSaysSo) {
     for (const auto& c : cases) {
         TestWorld world;
         if (c.stored) {
-            world.settings().setValue(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup"),
+            world.settings().setValue(QStringLiteral("Setup"),
+                                      QStringLiteral("Show Tips at Startup"),
                                       QLatin1String(c.stored));
         }
         StartUp startUp(world.services, world.settings(), world.folder(), 60000);
@@ -116,7 +118,8 @@ TEST(Splash, ClosesOnAClickAKeyOrItsTimer) {
         frmSplash splash(60000);
         QSignalSpy closed(&splash, &frmSplash::closed);
         splash.show();
-        QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("lblProductName")), Qt::LeftButton);
+        QTest::mouseClick(splash.findChild<QWidget*>(QStringLiteral("lblProductName")),
+                          Qt::LeftButton);
         EXPECT_EQ(closed.count(), 1);
         EXPECT_FALSE(splash.isVisible());
     }

@@ -45,8 +45,9 @@ TEST(TipOfTheDay, EveryLineIsATipEmptyOnesIncluded) {
     TestWorld world;
     world.writeFile(QStringLiteral("TIPOFDAY.TXT"), "First tip.\r\n\r\nThird tip.\nFourth tip.");
     frmTip tip(world.settings(), world.folder(), nullptr, fractions({0.0}));
-    EXPECT_EQ(tip.tips(), (QStringList{QStringLiteral("First tip."), QString(),
-                                       QStringLiteral("Third tip."), QStringLiteral("Fourth tip.")}));
+    EXPECT_EQ(tip.tips(),
+              (QStringList{QStringLiteral("First tip."), QString(), QStringLiteral("Third tip."),
+                           QStringLiteral("Fourth tip.")}));
 }
 
 TEST(TipOfTheDay, TheRandomFractionPicksOneToN) {
@@ -78,18 +79,21 @@ TEST(TipOfTheDay, TheCheckBoxWritesTheSettingAtOnce) {
     frmTip tip(world.settings(), world.folder());
     EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
     tip.chkLoadTipsAtStartup->click();
-    EXPECT_EQ(world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
+        QStringLiteral("0"));
     EXPECT_FALSE(Settings(world.settings().filePath()).showTipsAtStartup());
     tip.chkLoadTipsAtStartup->click();
-    EXPECT_EQ(world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
+        QStringLiteral("1"));
 }
 
 TEST(TipOfTheDay, TheShippedTipFileHasUsefulTips) {
     QFile file(QStringLiteral(DIVIZE_SOURCE_DIR "/resources/TIPOFDAY.TXT"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_GE(lines.size(), 25);
     for (const QString& line : lines) {
         EXPECT_GT(line.trimmed().size(), 20) << line.toStdString();

@@ -44,7 +44,8 @@ TEST_F(DatabaseTest, CreateMakesEveryTable) {
     }
     EXPECT_EQ(Schema::tableNames().size(), 28);
     // The file stays one file: no write-ahead log beside it.
-    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
 }
 
 TEST_F(DatabaseTest, CreateNeverReplacesAFile) {

@@ -75,8 +75,7 @@ TEST_F(SchemaTest, DefaultsOfRowsInsertedWithoutThoseColumns) {
         Database::create(p);
         Db db(p);
         db.exec(QLatin1String(c.insert));
-        EXPECT_EQ(db.scalar(QLatin1String(c.read)).toLongLong(), c.expected.toLongLong())
-            << c.read;
+        EXPECT_EQ(db.scalar(QLatin1String(c.read)).toLongLong(), c.expected.toLongLong()) << c.read;
     }
 }
 
@@ -113,16 +112,25 @@ TEST_F(SchemaTest, TextComparesAndSortsWithoutRegardToCase) {
 
 TEST_F(SchemaTest, ReferenceColumnsAreIndexed) {
     const char* columns[][2] = {
-        {"triplist", "dive_id"},          {"triplist", "diver_id"},
-        {"triplist", "staff_id"},         {"triplist_dive_details", "triplist_id"},
-        {"triplist_equipment", "equipment_id"}, {"triplist_gasmixes", "triplist_id"},
+        {"triplist", "dive_id"},
+        {"triplist", "diver_id"},
+        {"triplist", "staff_id"},
+        {"triplist_dive_details", "triplist_id"},
+        {"triplist_equipment", "equipment_id"},
+        {"triplist_gasmixes", "triplist_id"},
         {"student_courses_students", "student_courses_id"},
-        {"student_courses_students", "student_id"}, {"Student_Courses", "Instructor_ID"},
-        {"staff_agencies", "staff_id"},   {"staff_qualifications", "staff_id"},
-        {"courses", "agency"},            {"Equipment_Stock", "equipment_type"},
-        {"Equipment_hire", "equipment_stock_id"}, {"Equipment_lend", "equipment_stock_id"},
-        {"Equipment_repairs", "equipment_stock_id"}, {"dive_sites_photos", "dive_sites_id"},
-        {"dives", "date"},                {"dives", "divesite1"},
+        {"student_courses_students", "student_id"},
+        {"Student_Courses", "Instructor_ID"},
+        {"staff_agencies", "staff_id"},
+        {"staff_qualifications", "staff_id"},
+        {"courses", "agency"},
+        {"Equipment_Stock", "equipment_type"},
+        {"Equipment_hire", "equipment_stock_id"},
+        {"Equipment_lend", "equipment_stock_id"},
+        {"Equipment_repairs", "equipment_stock_id"},
+        {"dive_sites_photos", "dive_sites_id"},
+        {"dives", "date"},
+        {"dives", "divesite1"},
     };
     Db db(path);
     for (const auto& tc : columns) {
@@ -157,8 +165,9 @@ TEST_F(SchemaTest, EmergencyRowsCarryNoUnverifiedNumbers) {
                            QStringLiteral("Other")}));
     const QStringList areas = column(QStringLiteral("SELECT name FROM emergency_dan"));
     EXPECT_GE(areas.size(), 4);
-    const QStringList texts = column(QStringLiteral("SELECT text FROM emergency_dan UNION ALL "
-                                                    "SELECT text FROM emergency"));
+    const QStringList texts =
+        column(QStringLiteral("SELECT text FROM emergency_dan UNION ALL "
+                              "SELECT text FROM emergency"));
     const QRegularExpression digits(QStringLiteral("\\d"));
     for (const QString& text : texts) {
         EXPECT_FALSE(text.contains(digits)) << text.toStdString();
@@ -170,7 +179,8 @@ TEST_F(SchemaTest, EmergencyRowsCarryNoUnverifiedNumbers) {
 }
 
 TEST_F(SchemaTest, CountriesAreTheWorldsCountriesSorted) {
-    const QStringList countries = column(QStringLiteral("SELECT country FROM countries ORDER BY id"));
+    const QStringList countries =
+        column(QStringLiteral("SELECT country FROM countries ORDER BY id"));
     EXPECT_GT(countries.size(), 200);
     for (const char* expected : {"Australia", "Egypt", "Indonesia", "Mexico", "Philippines",
                                  "Thailand", "United Kingdom", "United States"}) {

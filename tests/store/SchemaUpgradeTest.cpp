@@ -18,7 +18,8 @@ class OldDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
         path = dir.filePath(QStringLiteral("old.mdb"));
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        QSqlDatabase raw =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
         raw.setDatabaseName(path);
         ASSERT_TRUE(raw.open());
         for (const char* sql : {
@@ -42,7 +43,8 @@ protected:
     }
     QStringList columns(const QString& table) {
         Db db(path);
-        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0"));
+        QSqlQuery q =
+            db.query(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0"));
         QStringList names;
         for (int i = 0; i < q.record().count(); ++i) {
             names << q.record().fieldName(i);
@@ -56,20 +58,28 @@ protected:
 TEST_F(OldDatabase, GainsTheMissingColumnsAndKeepsItsRows) {
     const Database database(path);
     EXPECT_TRUE(SchemaUpgrade::run(database).isEmpty());
-    EXPECT_TRUE(columns(QStringLiteral("triplist_dive_details")).contains(QStringLiteral("air_in")));
-    EXPECT_TRUE(columns(QStringLiteral("triplist_dive_details")).contains(QStringLiteral("air_out")));
+    EXPECT_TRUE(
+        columns(QStringLiteral("triplist_dive_details")).contains(QStringLiteral("air_in")));
+    EXPECT_TRUE(
+        columns(QStringLiteral("triplist_dive_details")).contains(QStringLiteral("air_out")));
     EXPECT_TRUE(columns(QStringLiteral("Equipment_Stock")).contains(QStringLiteral("service_due")));
     Db db(path);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM triplist_dive_details")).toInt(), 2);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(max_depth) FROM triplist_dive_details")).toInt(), 30);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sum(max_depth) FROM triplist_dive_details")).toInt(),
+              30);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM triplist_dive_details "
-                                       "WHERE air_in = 0 AND air_out = 0")).toInt(), 2);
+                                       "WHERE air_in = 0 AND air_out = 0"))
+                  .toInt(),
+              2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT service_due FROM Equipment_Stock")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT model FROM Equipment_Stock")).toString(),
               QStringLiteral("Reg A"));
     // New rows get the defaults too.
     db.exec(QStringLiteral("INSERT INTO Equipment_Stock (model) VALUES ('Reg B')"));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE model = 'Reg B'")).toInt(), 0);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE model = 'Reg B'"))
+            .toInt(),
+        0);
 }
 
 TEST_F(OldDatabase, RunningTwiceAddsNothing) {
@@ -78,7 +88,8 @@ TEST_F(OldDatabase, RunningTwiceAddsNothing) {
     const QStringList before = columns(QStringLiteral("triplist_dive_details")) +
                                columns(QStringLiteral("Equipment_Stock"));
     EXPECT_TRUE(SchemaUpgrade::run(database).isEmpty());
-    EXPECT_EQ(columns(QStringLiteral("triplist_dive_details")) + columns(QStringLiteral("Equipment_Stock")),
+    EXPECT_EQ(columns(QStringLiteral("triplist_dive_details")) +
+                  columns(QStringLiteral("Equipment_Stock")),
               before);
 }
 
@@ -97,10 +108,15 @@ TEST_F(OldDatabase, AMissingTableIsReportedWithTheEngineNumberAndTheOtherStepsSt
 
 TEST_F(OldDatabase, ColumnExistsComparesTheNameExactly) {
     const Database database(path);
-    EXPECT_TRUE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"), QStringLiteral("model")));
-    EXPECT_FALSE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"), QStringLiteral("MODEL")));
-    EXPECT_FALSE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"), QStringLiteral("service_due")));
-    EXPECT_THROW(Procedures::columnExists(database, QStringLiteral("no_such_table"), QStringLiteral("x")), DbError);
+    EXPECT_TRUE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"),
+                                         QStringLiteral("model")));
+    EXPECT_FALSE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"),
+                                          QStringLiteral("MODEL")));
+    EXPECT_FALSE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"),
+                                          QStringLiteral("service_due")));
+    EXPECT_THROW(
+        Procedures::columnExists(database, QStringLiteral("no_such_table"), QStringLiteral("x")),
+        DbError);
 }
 
 TEST_F(OldDatabase, AddColumnNeedsTheExactTableName) {
@@ -109,7 +125,8 @@ TEST_F(OldDatabase, AddColumnNeedsTheExactTableName) {
                                        QStringLiteral("service_due"), Procedures::LongInteger,
                                        QStringLiteral("0")),
                  DbError);
-    EXPECT_FALSE(columns(QStringLiteral("Equipment_Stock")).contains(QStringLiteral("service_due")));
+    EXPECT_FALSE(
+        columns(QStringLiteral("Equipment_Stock")).contains(QStringLiteral("service_due")));
 }
 
 TEST_F(OldDatabase, AddColumnTakesTextDefaultsAsLiteralsOnly) {

@@ -37,13 +37,19 @@ TEST_F(SettingsTest, ValuesAreWrittenAtOnceUnderTheirSectionsAndKeys) {
         EXPECT_FALSE(Settings(file).showTipsAtStartup());
     }
     const Settings s(file);
-    EXPECT_EQ(s.value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")), QStringLiteral("0"));
-    EXPECT_EQ(s.value(QStringLiteral("Setup"), QStringLiteral("BGImage")), QStringLiteral("/pictures/reef.jpg"));
-    EXPECT_EQ(s.value(QStringLiteral("localized"), QStringLiteral("measurement")), QStringLiteral("imperial"));
+    EXPECT_EQ(s.value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
+              QStringLiteral("0"));
+    EXPECT_EQ(s.value(QStringLiteral("Setup"), QStringLiteral("BGImage")),
+              QStringLiteral("/pictures/reef.jpg"));
+    EXPECT_EQ(s.value(QStringLiteral("localized"), QStringLiteral("measurement")),
+              QStringLiteral("imperial"));
     EXPECT_TRUE(s.isImperial());
-    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("DefaultTanks")), QStringLiteral("3"));
-    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("DefaultType")), QStringLiteral("Fun Diver"));
-    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("PrintColour")), QStringLiteral("No"));
+    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("DefaultTanks")),
+              QStringLiteral("3"));
+    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("DefaultType")),
+              QStringLiteral("Fun Diver"));
+    EXPECT_EQ(s.value(QStringLiteral("TripOptions"), QStringLiteral("PrintColour")),
+              QStringLiteral("No"));
 }
 
 TEST_F(SettingsTest, ReadConfigSettingReadsEmptyAsFalse) {
@@ -53,18 +59,22 @@ TEST_F(SettingsTest, ReadConfigSettingReadsEmptyAsFalse) {
         const char* read;
     } cases[] = {{"", "False"}, {"True", "True"}, {"False", "False"}, {"-1", "-1"}};
     for (const auto& c : cases) {
-        s.setValue(QStringLiteral("Configuration"), QStringLiteral("Hide Out"), QLatin1String(c.stored));
-        EXPECT_EQ(s.readConfigSetting(QStringLiteral("Hide Out")), QLatin1String(c.read)) << c.stored;
+        s.setValue(QStringLiteral("Configuration"), QStringLiteral("Hide Out"),
+                   QLatin1String(c.stored));
+        EXPECT_EQ(s.readConfigSetting(QStringLiteral("Hide Out")), QLatin1String(c.read))
+            << c.stored;
     }
 }
 
 TEST_F(SettingsTest, OnlyTheWordOneTurnsTipsOn) {
     Settings s(file);
     for (const char* v : {"0", "", "yes", "2"}) {
-        s.setValue(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup"), QLatin1String(v));
+        s.setValue(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup"),
+                   QLatin1String(v));
         EXPECT_FALSE(s.showTipsAtStartup()) << v;
     }
-    s.setValue(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup"), QStringLiteral("1"));
+    s.setValue(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup"),
+               QStringLiteral("1"));
     EXPECT_TRUE(s.showTipsAtStartup());
 }
 

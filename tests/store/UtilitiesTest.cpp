@@ -79,8 +79,8 @@ TEST(LikeAnywhere, MatchesTypedTextLiterallyAndWithoutCase) {
     const QString path = dir.filePath(QStringLiteral("t.mdb"));
     Database::create(path);
     Db db(path);
-    for (const char* name : {"Smith", "Smithers", "100% Reef", "100 Reef", "A_B", "AxB",
-                             "O`Neil", "back\\slash", "Goldsmith", "*star"}) {
+    for (const char* name : {"Smith", "Smithers", "100% Reef", "100 Reef", "A_B", "AxB", "O`Neil",
+                             "back\\slash", "Goldsmith", "*star"}) {
         db.exec(QStringLiteral("INSERT INTO contacts (displayname) VALUES (?)"),
                 {QLatin1String(name)});
     }
@@ -151,7 +151,8 @@ TEST(CountCustomers, CountsRowsAndFailsOnAMissingFile) {
         db.exec(QStringLiteral("INSERT INTO Customers (first_name) VALUES ('A'), ('B'), ('C')"));
     }
     EXPECT_EQ(Procedures::countCustomers(database), 3);
-    EXPECT_ANY_THROW(Procedures::countCustomers(Database(dir.filePath(QStringLiteral("none.mdb")))));
+    EXPECT_ANY_THROW(
+        Procedures::countCustomers(Database(dir.filePath(QStringLiteral("none.mdb")))));
 }
 
 }  // namespace

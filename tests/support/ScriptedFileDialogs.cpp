@@ -22,8 +22,7 @@ QString ScriptedFileDialogs::openFileName(QWidget* parent, const QString& filter
 }
 
 QString ScriptedFileDialogs::saveFileName(QWidget* parent, const QString& filter,
-                                          const QString& startFolder,
-                                          const QString& proposedName) {
+                                          const QString& startFolder, const QString& proposedName) {
     Q_UNUSED(parent);
     Q_UNUSED(startFolder);
     filters_ << filter;

@@ -15,7 +15,10 @@ public:
     const std::vector<Box>& shown() const { return shown_; }
     const Box* last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     QStringList texts() const;
-    void clear() { shown_.clear(); answers_.clear(); }
+    void clear() {
+        shown_.clear();
+        answers_.clear();
+    }
     bool allAnswersUsed() const { return answers_.empty(); }
 
 private:

@@ -2,14 +2,14 @@
 // Starts the program on the program folder DIR exactly as the program does, with the splash
 // closing at once and without the tip window, and prints how long it took from the process
 // start (and from entering main) until the main window was shown and painted. Then it ends.
+#include <time.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <time.h>
-#include <unistd.h>
 
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
