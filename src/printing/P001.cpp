@@ -1,0 +1,1 @@
+#include "printing/P001.h"
