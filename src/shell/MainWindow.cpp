@@ -9,7 +9,13 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "customers/CustomerStore.h"
+#include "customers/EmailExport.h"
+#include "customers/Student_Search.h"
+#include "customers/frmCustomers.h"
+#include "platform/BusyCursor.h"
 #include "platform/Desktop.h"
+#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "shell/AppInfo.h"
 #include "shell/MdiBackground.h"
@@ -124,6 +130,9 @@ MainWindow::MainWindow(Services& services, Settings& settings, const QString& pr
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildOpeners() {
+    openers_.insert(QStringLiteral("Search"), [this] { workspace_->show<Student_Search>(); });
+    openers_.insert(QStringLiteral("Add"), [this] { addCustomer(); });
+    openers_.insert(QStringLiteral("Emails"), [this] { exportEmailAddresses(); });
     openers_.insert(QStringLiteral("Help"), [this] { showHelp(); });
     openers_.insert(QStringLiteral("About"), [this] { showAbout(); });
 }
@@ -255,6 +264,43 @@ void MainWindow::openEntry(const QString& key) {
     if (opener != openers_.constEnd()) {
         opener.value()();
     }
+}
+
+void MainWindow::addCustomer() {
+    workspace_->state().CurrentCustomerId = -1;
+    // A record window that is open shows another customer; it closes first (and may keep
+    // itself open when it holds a new customer not saved yet).
+    if (!workspace_->close<frmCustomers>()) {
+        return;
+    }
+    workspace_->state().CurrentCustomerId = -1;
+    workspace_->show<frmCustomers>();
+}
+
+void MainWindow::exportEmailAddresses() {
+    const QString path =
+        services_.files.saveFileName(this, QStringLiteral("Text Files (*.txt)|*.txt"));
+    if (path.isEmpty()) {
+        return;
+    }
+    QString error;
+    {
+        BusyCursor busy;
+        try {
+            error = EmailExport::write(
+                path, CustomerStore(workspace_->database()).emailAddresses());
+        } catch (const DbError& e) {
+            error = e.text();
+        }
+    }
+    if (!error.isEmpty()) {
+        services_.messages.error(QStringLiteral("The e-mail addresses could not be exported to ") +
+                                     path + QStringLiteral(".\n\n") + error,
+                                 {}, this);
+        return;
+    }
+    services_.messages.information(QStringLiteral("Emails successfully exported to ") + path, {},
+                                   this);
 }
 
 void MainWindow::showHelp() {

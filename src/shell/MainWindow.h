@@ -63,6 +63,8 @@ private:
                       const QKeySequence& shortcut);
     void paintBackground();
     void showHelp();
+    void addCustomer();
+    void exportEmailAddresses();
     void showAbout();
     void fillWindowMenu();
 

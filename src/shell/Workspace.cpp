@@ -1,6 +1,8 @@
 #include "shell/Workspace.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <functional>
 
 #include "shell/AppInfo.h"
 
@@ -15,8 +17,46 @@ Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
     state_.databasePath = database_.path();
 }
 
+QWidget* Workspace::find(const QString& name) const {
+    for (const QPointer<QMdiSubWindow>& frame : windows_) {
+        if (frame && frame->widget() && frame->widget()->objectName() == name) {
+            return frame->widget();
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+// A window's frame in the document area that tells when it has really closed (a window may
+// refuse, for instance when the user keeps unsaved changes).
+class WorkspaceFrame final : public QMdiSubWindow {
+public:
+    std::function<void()> onClosed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        QMdiSubWindow::closeEvent(event);
+        if (event->isAccepted() && onClosed) {
+            onClosed();
+        }
+    }
+};
+
+}  // namespace
+
 QMdiSubWindow* Workspace::adopt(QWidget* window) {
-    QMdiSubWindow* frame = area_.addSubWindow(window);
+    auto* frame = new WorkspaceFrame;
+    frame->setWidget(window);
+    area_.addSubWindow(frame);
+    frame->onClosed = [this, frame] {
+        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+            if (it.value() == frame) {
+                windows_.erase(it);
+                break;
+            }
+        }
+    };
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(window->windowIcon());
     if (window->minimumSize() == window->maximumSize() && !window->minimumSize().isEmpty()) {

@@ -40,6 +40,14 @@ public:
         return qobject_cast<T*>(it.value()->widget());
     }
 
+    // The open (shown or hidden) window whose object name is `name`, or null. Windows that are
+    // handed work implement an interface of HandOffs.h; `findAs` gives that interface.
+    QWidget* find(const QString& name) const;
+    template <class I>
+    I* findAs(const QString& name) const {
+        return dynamic_cast<I*>(find(name));
+    }
+
     // Opens a window of kind T, or brings the open one to the front, and gives it the focus.
     template <class T>
     T* show() {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FixedClock.h"
+#include "QtPrinters.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialogs.h"
 #include "ScriptedMessages.h"

@@ -3,12 +3,16 @@
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
 #include <QDir>
+#include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
+#include "customers/Student_Search.h"
+#include "customers/frmCustomers.h"
 #include "platform/QtDesktop.h"
+#include "platform/ReportList.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
 #include "platform/QtPrinterChooser.h"
@@ -92,6 +96,33 @@ int main(int argc, char* argv[]) {
             failures += !save(about->parentWidget(), out, QStringLiteral("about"));
             failures += !save(main, out, QStringLiteral("main-window-with-about"));
             workspace.close<frmAbout>();
+
+            auto* search = workspace.show<Student_Search>();
+            search->search();
+            failures += !save(search->parentWidget(), out, QStringLiteral("customer-search"));
+            if (search->searchList->rowCount() > 0) {
+                search->searchList->selectRow(0);
+                Q_EMIT search->searchList->rowClicked(0);
+                search->btnViewStudent->click();
+                if (frmCustomers* record = workspace.find<frmCustomers>()) {
+                    const char* tabs[] = {"details", "contact", "emergency", "log", "courses"};
+                    for (int i = 0; i < record->TabStrip1->count(); ++i) {
+                        record->TabStrip1->setCurrentIndex(i);
+                        failures += !save(record->parentWidget(), out,
+                                          QStringLiteral("customer-record-") +
+                                              QLatin1String(tabs[i]));
+                    }
+                    workspace.close<frmCustomers>();
+                }
+            }
+            failures += !save(main, out, QStringLiteral("main-window-with-search"));
+            workspace.close<Student_Search>();
+            main->openEntry(QStringLiteral("Add"));
+            if (frmCustomers* record = workspace.find<frmCustomers>()) {
+                failures += !save(record->parentWidget(), out, QStringLiteral("customer-new"));
+                record->txtFirstName->setText(QStringLiteral("x"));
+                record->setProperty("discard", true);
+            }
 
             frmSystemInfo info(workspace.state(), workspace.settings());
             info.show();
