@@ -40,7 +40,7 @@ Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
                             QStringLiteral("Date of Birth"), QStringLiteral("Country")},
                            {150, 130, 100, 120});
     // A row dragged onto another window offers the customer as "C" and the id.
-    searchList->setDragText([this](int row) {
+    searchList->setDragText([this](int row) -> QString {
         return QStringLiteral("C") + QString::number(ReportList::leadingNumber(searchList->key(row)));
     });
 

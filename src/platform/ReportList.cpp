@@ -173,6 +173,10 @@ void ReportList::setDragText(std::function<QString(int)> dragText) {
     setDragDropMode(dragText_ ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop);
 }
 
+QString ReportList::dragText(int row) const {
+    return dragText_ && row >= 0 && row < rowCount() ? dragText_(row) : QString();
+}
+
 void ReportList::startDrag(Qt::DropActions supportedActions) {
     Q_UNUSED(supportedActions);
     const int r = selectedRow();

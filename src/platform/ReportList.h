@@ -43,6 +43,8 @@ public:
 
     // What a row carries when dragged out of the list; none when not set.
     void setDragText(std::function<QString(int row)> dragText);
+    // The text a drag of `row` carries; empty when rows are not dragged.
+    QString dragText(int row) const;
 
     // The number at the start of a key such as "17K" or "4ID".
     static long leadingNumber(const QString& key);

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -130,10 +129,7 @@ TEST_F(CustomerWindows, PickingARowMakesItTheCurrentCustomerAndADragOffersIt) {
     Q_EMIT search->searchList->rowClicked(0);
     EXPECT_EQ(world.workspace().state().CurrentCustomerId, id);
     EXPECT_EQ(world.workspace().state().CurrentCustomerName, QStringLiteral("Ana Kim"));
-    std::unique_ptr<QMimeData> mime(search->searchList->model()->mimeData(
-        {search->searchList->model()->index(0, 0)}));
-    EXPECT_EQ(QStringLiteral("C") + QString::number(id),
-              QStringLiteral("C") + QString::number(ReportList::leadingNumber(search->searchList->key(0))));
+    EXPECT_EQ(search->searchList->dragText(0), QStringLiteral("C") + QString::number(id));
 }
 
 TEST_F(CustomerWindows, ViewingOpensTheRecordAfresh) {

@@ -3,6 +3,7 @@
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -120,8 +121,6 @@ int main(int argc, char* argv[]) {
             main->openEntry(QStringLiteral("Add"));
             if (frmCustomers* record = workspace.find<frmCustomers>()) {
                 failures += !save(record->parentWidget(), out, QStringLiteral("customer-new"));
-                record->txtFirstName->setText(QStringLiteral("x"));
-                record->setProperty("discard", true);
             }
 
             frmSystemInfo info(workspace.state(), workspace.settings());

@@ -1,0 +1,3 @@
+#include "printing/PrintProgressDisplay.h"
+
+PrintProgressDisplay::~PrintProgressDisplay() = default;
