@@ -266,7 +266,7 @@ void frmCustomers::buildLog() {
     lstLog->setColumns({QStringLiteral("Date"), QStringLiteral("dive_number"),
                         QStringLiteral("Time"), QStringLiteral("Site"), QStringLiteral("Time In"),
                         QStringLiteral("Max Depth"), QStringLiteral("Type")},
-                       {80, 80, 50, 150, 70, 75, 40});
+                       {80, 90, 50, 140, 70, 75, 40});
     cmdPrintLog = new QPushButton(QStringLiteral("Print Dive Logs"), tabLog);
     cmdPrintLog->setObjectName(QStringLiteral("cmdPrintLog"));
     cmdShowRoster = new QPushButton(QStringLiteral("Show Roster For Selected Dive"), tabLog);
