@@ -53,9 +53,13 @@ struct World {
     }
 };
 
+std::unique_ptr<World> theWorld;
+
 World& world() {
-    static World w;
-    return w;
+    if (!theWorld) {
+        theWorld = std::make_unique<World>();
+    }
+    return *theWorld;
 }
 
 // The two letters of a last name that about a thousand customers share.
@@ -70,16 +74,38 @@ QString partForAboutAThousand() {
     return part;
 }
 
-// A customer with about 200 logged dives.
+// A customer with 200 logged dives: the most travelled customer of the copy, given more dives
+// on trips of the school's first hundred days when the sample has fewer.
 long customerWithLongLog() {
     static const long id = [] {
         Db db = world().workspace->database().open();
-        return static_cast<long>(
-            db.scalar(QStringLiteral(
-                          "SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t "
-                          "ON t.triplist_id = l.id WHERE l.diver_id > 0 AND t.dived = -1 "
-                          "GROUP BY l.diver_id ORDER BY abs(count(*) - 200) LIMIT 1"))
+        const long customer = static_cast<long>(
+            db.scalar(
+                  QStringLiteral("SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t "
+                                 "ON t.triplist_id = l.id WHERE l.diver_id > 0 AND t.dived = -1 "
+                                 "GROUP BY l.diver_id ORDER BY count(*) DESC LIMIT 1"))
                 .toLongLong());
+        const QVariant key = QVariant::fromValue(static_cast<qlonglong>(customer));
+        int logged = db.scalar(QStringLiteral("SELECT count(*) FROM triplist l JOIN "
+                                              "triplist_dive_details t ON t.triplist_id = l.id "
+                                              "WHERE l.diver_id = ? AND t.dived = -1"),
+                               {key})
+                         .toInt();
+        Transaction tx(db);
+        for (qlonglong trip = 1; logged < 200; ++trip) {
+            const qint64 entry = db.insert(
+                QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name) VALUES (?, ?, 'x')"),
+                {trip, key});
+            for (int dive = 1; dive <= 2 && logged < 200; ++dive, ++logged) {
+                db.exec(
+                    QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, "
+                                   "dived, time_in, time_out, max_depth) "
+                                   "VALUES (?, ?, -1, '09:00', '09:50', 18)"),
+                    {entry, dive});
+            }
+        }
+        tx.commit();
+        return customer;
     }();
     return id;
 }
@@ -93,6 +119,16 @@ void SearchAboutAThousand(benchmark::State& state) {
     state.counters["rows"] = search->searchList->rowCount();
 }
 BENCHMARK(SearchAboutAThousand)->Unit(benchmark::kMillisecond);
+
+void StoreSearchAll(benchmark::State& state) {
+    const CustomerStore store(world().workspace->database());
+    size_t rows = 0;
+    for (auto _ : state) {
+        rows = store.search({}, {}).size();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(StoreSearchAll)->Unit(benchmark::kMillisecond);
 
 void SearchAll(benchmark::State& state) {
     Student_Search* search = world().workspace->show<Student_Search>();
@@ -142,5 +178,7 @@ int main(int argc, char** argv) {
     world();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The windows go before the application does.
+    theWorld.reset();
     return 0;
 }

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   fonts-liberation fonts-dejavu-core
-  poppler-utils sqlite3 time
+  libsqlite3-dev poppler-utils sqlite3 time
 )
 
 missing=()

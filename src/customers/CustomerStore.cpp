@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "store/Database.h"
+#include "store/Dates.h"
 #include "store/Db.h"
 #include "store/Texts.h"
 
@@ -63,25 +64,44 @@ std::optional<QTime> maskedTime(const QString& value) {
 
 std::vector<CustomerRow> CustomerStore::search(const QString& firstPart,
                                                const QString& lastPart) const {
+    // An empty part matches every name that is there at all, which needs no pattern.
+    const auto condition = [](const char* column, const QString& part,
+                              QVariantList& values) -> QString {
+        if (part.isEmpty()) {
+            return QLatin1String(column) + QStringLiteral(" IS NOT NULL");
+        }
+        values << Texts::likeAnywhere(part);
+        return QLatin1String(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    };
+    QVariantList values;
+    // One after the other, so that the values are bound in the order of their places.
+    const QString onFirst = condition("first_name", firstPart, values);
+    const QString onLast = condition("last_name", lastPart, values);
+    const QString where = onFirst + QStringLiteral(" AND ") + onLast;
+
     Db db = database_.open();
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
-                       "WHERE first_name LIKE ? ESCAPE '\\' AND last_name LIKE ? ESCAPE '\\'"),
-        {Texts::likeAnywhere(firstPart), Texts::likeAnywhere(lastPart)});
     std::vector<CustomerRow> rows;
-    while (q.next()) {
-        rows.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                        q.value(3).toString(), q.value(4).toString()});
-    }
+    // Room for every customer at once: a search may list them all, read straight from the
+    // engine.
+    rows.reserve(static_cast<size_t>(
+        db.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong()));
+    db.each(
+        QStringLiteral("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
+                       "WHERE ") +
+            where,
+        values, [&rows](const RowView& r) {
+            rows.push_back({static_cast<long>(r.integer(0)), r.text(1), r.text(2),
+                            Dates::showDate(r.utf8(3)), r.text(4)});
+        });
     return rows;
 }
 
 std::optional<Customer> CustomerStore::find(long id) const {
     Db db = database_.open();
-    QSqlQuery q = db.query(
-        QStringLiteral("SELECT *, photo IS NOT NULL AND length(photo) > 0 AS has_photo "
-                       "FROM Customers WHERE id = ?"),
-        {QVariant::fromValue(static_cast<qlonglong>(id))});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT *, photo IS NOT NULL AND length(photo) > 0 AS has_photo "
+                                "FROM Customers WHERE id = ?"),
+                 {QVariant::fromValue(static_cast<qlonglong>(id))});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -113,8 +133,9 @@ std::optional<Customer> CustomerStore::find(long id) const {
 
 QByteArray CustomerStore::photo(long id) const {
     Db db = database_.open();
-    return db.scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"),
-                     {QVariant::fromValue(static_cast<qlonglong>(id))})
+    return db
+        .scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"),
+                {QVariant::fromValue(static_cast<qlonglong>(id))})
         .toByteArray();
 }
 
@@ -192,17 +213,17 @@ std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
 
 std::vector<CompletedCourse> CustomerStore::completedCourses(long id) const {
     Db db = database_.open();
-    QSqlQuery q = db.query(
-        QStringLiteral(
-            "SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, st.last_name "
-            "FROM student_courses_students p "
-            "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
-            "JOIN courses c ON c.id = sc.Course_ID "
-            "JOIN agencies a ON a.id = c.agency "
-            "JOIN staff st ON st.id = sc.Instructor_ID "
-            "WHERE p.student_id = ? AND p.signedoff = -1 "
-            "ORDER BY sc.date_signedoff DESC"),
-        {QVariant::fromValue(static_cast<qlonglong>(id))});
+    QSqlQuery q =
+        db.query(QStringLiteral(
+                     "SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, st.last_name "
+                     "FROM student_courses_students p "
+                     "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
+                     "JOIN courses c ON c.id = sc.Course_ID "
+                     "JOIN agencies a ON a.id = c.agency "
+                     "JOIN staff st ON st.id = sc.Instructor_ID "
+                     "WHERE p.student_id = ? AND p.signedoff = -1 "
+                     "ORDER BY sc.date_signedoff DESC"),
+                 {QVariant::fromValue(static_cast<qlonglong>(id))});
     std::vector<CompletedCourse> courses;
     while (q.next()) {
         courses.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -224,8 +245,9 @@ std::vector<Choice> CustomerStore::agencies() const {
 
 std::vector<Choice> CustomerStore::coursesOfAgency(long agencyId) const {
     Db db = database_.open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT id, name FROM courses WHERE agency = ? ORDER BY id"),
-                           {QVariant::fromValue(static_cast<qlonglong>(agencyId))});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT id, name FROM courses WHERE agency = ? ORDER BY id"),
+                 {QVariant::fromValue(static_cast<qlonglong>(agencyId))});
     std::vector<Choice> list;
     while (q.next()) {
         list.push_back({q.value(1).toString(), static_cast<long>(q.value(0).toLongLong())});

@@ -13,7 +13,7 @@ struct CustomerRow {
     long id = -1;
     QString firstName;
     QString lastName;
-    QString dateOfBirth;  // as stored: yyyymmdd
+    QString dateOfBirth;  // as the list shows it: day/month/year; empty when not known
     QString country;
 };
 

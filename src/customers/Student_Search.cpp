@@ -15,7 +15,6 @@
 #include "platform/ReportList.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
-#include "store/Dates.h"
 #include "store/DbError.h"
 
 Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
@@ -41,7 +40,7 @@ Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
                            {150, 130, 100, 120});
     // A row dragged onto another window offers the customer as "C" and the id.
     searchList->setDragText([this](int row) -> QString {
-        return QStringLiteral("C") + QString::number(ReportList::leadingNumber(searchList->key(row)));
+        return QStringLiteral("C") + QString::number(searchList->id(row));
     });
 
     cmdAddRoster = new QPushButton(QStringLiteral("Add To Open Roster"), this);
@@ -116,17 +115,17 @@ void Student_Search::search() {
         found = CustomerStore(workspace_.database()).search(first_name->text(), last_name->text());
     } catch (const DbError& e) {
         workspace_.services().messages.error(
-            QStringLiteral("The customers could not be read from the database.\n\n") + e.text(),
-            {}, this);
+            QStringLiteral("The customers could not be read from the database.\n\n") + e.text(), {},
+            this);
     }
     std::vector<ReportList::Row> rows;
     rows.reserve(found.size());
-    for (const CustomerRow& c : found) {
-        rows.push_back({QString::number(c.id) + QLatin1Char('K'),
-                        {c.lastName, c.firstName,
-                         c.dateOfBirth.isEmpty() ? QString() : Dates::showDate(c.dateOfBirth),
-                         c.country},
-                        {}});
+    for (CustomerRow& c : found) {
+        rows.push_back({{},
+                        {std::move(c.lastName), std::move(c.firstName), std::move(c.dateOfBirth),
+                         std::move(c.country)},
+                        {},
+                        c.id});
     }
     searchList->setRows(std::move(rows));
     // As in every list of the program, the first row stands selected.
@@ -135,7 +134,7 @@ void Student_Search::search() {
 
 long Student_Search::selectedCustomer() const {
     const int row = searchList->selectedRow();
-    return row < 0 ? -1 : ReportList::leadingNumber(searchList->key(row));
+    return row < 0 ? -1 : searchList->id(row);
 }
 
 void Student_Search::pickRow(int row) {
@@ -143,8 +142,9 @@ void Student_Search::pickRow(int row) {
         return;
     }
     ProgramState& state = workspace_.state();
-    state.CurrentCustomerId = ReportList::leadingNumber(searchList->key(row));
-    state.CurrentCustomerName = searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
+    state.CurrentCustomerId = searchList->id(row);
+    state.CurrentCustomerName =
+        searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
 }
 
 void Student_Search::viewSelected() {
@@ -155,7 +155,7 @@ void Student_Search::viewSelected() {
     if (row < 0) {
         return;
     }
-    const long id = ReportList::leadingNumber(searchList->key(row));
+    const long id = searchList->id(row);
     try {
         if (!CustomerStore(workspace_.database()).find(id)) {
             return;
@@ -177,7 +177,7 @@ void Student_Search::addToRoster() {
     if (!roster || row < 0) {
         return;
     }
-    const long id = ReportList::leadingNumber(searchList->key(row));
+    const long id = searchList->id(row);
     const QString name = searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
     try {
         CustomerStore(workspace_.database())
@@ -209,7 +209,7 @@ void Student_Search::addToCourse() {
     if (!run || row < 0) {
         return;
     }
-    const long id = ReportList::leadingNumber(searchList->key(row));
+    const long id = searchList->id(row);
     const QString first = searchList->text(row, 1);
     const QString last = searchList->text(row, 0);
     bool added = false;

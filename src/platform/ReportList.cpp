@@ -4,37 +4,42 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <algorithm>
+#include <numeric>
 
+// The rows stay in the order they were given; sorting only changes the order in which they are
+// shown. Long lists then sort without moving their rows about, and let go of them quickly.
 class ReportList::Model final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : static_cast<int>(order.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(headings.size());
+    }
+    const Row& at(int shown) const {
+        return rows[static_cast<size_t>(order[static_cast<size_t>(shown)])];
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || index.row() >= rowCount()) {
             return {};
         }
-        const Row& r = rows[static_cast<size_t>(index.row())];
+        const Row& r = at(index.row());
         switch (role) {
             case Qt::DisplayRole:
                 return index.column() < r.texts.size() ? r.texts[index.column()] : QString();
             case Qt::DecorationRole:
                 return index.column() == 0 && !r.icon.isNull() ? QVariant(r.icon) : QVariant();
             case Qt::TextAlignmentRole:
-                return QVariant::fromValue(alignments.value(index.column(),
-                                                            Qt::AlignLeft | Qt::AlignVCenter));
+                return QVariant::fromValue(
+                    alignments.value(index.column(), Qt::AlignLeft | Qt::AlignVCenter));
             default:
                 return {};
         }
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole &&
-            section < headings.size()) {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < headings.size()) {
             return headings[section];
         }
         return {};
@@ -47,45 +52,67 @@ public:
         headings = newHeadings;
         endResetModel();
     }
-    void reset(std::vector<Row> newRows) {
+    void reset(std::vector<Row> newRows, int sortColumn, Qt::SortOrder direction) {
         beginResetModel();
         rows = std::move(newRows);
+        order.resize(rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (sortColumn >= 0) {
+            sortOrder(sortColumn, direction);
+        }
         endResetModel();
     }
-    void sortBy(int column, Qt::SortOrder order) {
+    void sortBy(int column, Qt::SortOrder direction) {
         Q_EMIT layoutAboutToBeChanged();
-        const auto textOf = [column](const Row& r) {
-            return column < r.texts.size() ? r.texts[column] : QString();
-        };
-        std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
-            const int c = QString::compare(textOf(a), textOf(b), Qt::CaseInsensitive);
-            return order == Qt::AscendingOrder ? c < 0 : c > 0;
-        });
+        sortOrder(column, direction);
         Q_EMIT layoutChanged();
     }
 
     QStringList headings;
     QHash<int, Qt::Alignment> alignments;
     std::vector<Row> rows;
+    std::vector<int> order;
+
+private:
+    void sortOrder(int column, Qt::SortOrder direction) {
+        // Each text is folded to one case once, so that the many comparisons of a long list
+        // are plain ones.
+        std::vector<QString> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const QStringList& texts = rows[i].texts;
+            if (column < texts.size()) {
+                keys[i] = texts[column].toCaseFolded();
+            }
+        }
+        std::stable_sort(order.begin(), order.end(), [&keys, direction](int a, int b) {
+            const QString& ka = keys[static_cast<size_t>(a)];
+            const QString& kb = keys[static_cast<size_t>(b)];
+            return direction == Qt::AscendingOrder ? ka < kb : kb < ka;
+        });
+    }
 };
 
-ReportList::ReportList(QWidget* parent) : QTreeView(parent), model_(new Model(this)) {
+ReportList::ReportList(QWidget* parent) : QTableView(parent), model_(new Model(this)) {
     setModel(model_);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
-    header()->setSectionsClickable(true);
-    header()->setSectionsMovable(false);
-    header()->setStretchLastSection(true);
-    connect(header(), &QHeaderView::sectionClicked, this, &ReportList::clickHeading);
-    connect(this, &QTreeView::pressed, this,
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setStretchLastSection(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &ReportList::clickHeading);
+    connect(this, &QTableView::pressed, this,
             [this](const QModelIndex& index) { Q_EMIT rowClicked(index.row()); });
-    connect(this, &QTreeView::doubleClicked, this,
+    connect(this, &QTableView::doubleClicked, this,
             [this](const QModelIndex& index) { Q_EMIT rowDoubleClicked(index.row()); });
     // Moving through the rows with the keyboard picks a row just as a click does; a row that
     // the program selects is not a pick.
@@ -114,14 +141,11 @@ void ReportList::setColumnAlignment(int column, Qt::Alignment alignment) {
 }
 
 void ReportList::setRows(std::vector<Row> rows) {
-    model_->reset(std::move(rows));
-    if (sortColumn_ >= 0) {
-        model_->sortBy(sortColumn_, sortOrder_);
-    }
+    model_->reset(std::move(rows), sortColumn_, sortOrder_);
 }
 
 void ReportList::clear() {
-    model_->reset({});
+    model_->reset({}, -1, Qt::AscendingOrder);
 }
 
 int ReportList::rowCount() const {
@@ -129,7 +153,12 @@ int ReportList::rowCount() const {
 }
 
 const ReportList::Row& ReportList::row(int index) const {
-    return model_->rows.at(static_cast<size_t>(index));
+    return model_->at(index);
+}
+
+long ReportList::id(int index) const {
+    const Row& r = row(index);
+    return r.id >= 0 ? r.id : leadingNumber(r.key);
 }
 
 QString ReportList::text(int index, int column) const {
@@ -162,8 +191,8 @@ void ReportList::clickHeading(int column) {
         sortColumn_ = column;
         sortOrder_ = Qt::AscendingOrder;
     }
-    header()->setSortIndicatorShown(true);
-    header()->setSortIndicator(sortColumn_, sortOrder_);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
     model_->sortBy(sortColumn_, sortOrder_);
 }
 

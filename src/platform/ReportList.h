@@ -3,7 +3,7 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QStringList>
-#include <QTreeView>
+#include <QTableView>
 #include <functional>
 #include <vector>
 
@@ -11,13 +11,16 @@
 // stands for) and an optional icon. Clicking a heading sorts by that column's texts, and
 // clicking it again reverses the order. Holds its rows in a model, so that tens of thousands of
 // rows show at once.
-class ReportList : public QTreeView {
+class ReportList : public QTableView {
     Q_OBJECT
 public:
+    // A row stands for a record: by its key text ("17K", "4ID2") or, for long lists where every
+    // allocation counts, by its id alone.
     struct Row {
         QString key;
         QStringList texts;
         QIcon icon;
+        long id = -1;
     };
 
     explicit ReportList(QWidget* parent = nullptr);
@@ -31,6 +34,8 @@ public:
     int rowCount() const;
     const Row& row(int index) const;
     QString key(int index) const { return row(index).key; }
+    // The record id of a row: its id, or the number its key starts with.
+    long id(int index) const;
     QString text(int index, int column) const;
     // The selected row, or -1.
     int selectedRow() const;

@@ -13,7 +13,6 @@
 
 namespace {
 
-// A printer pixel is the smallest step the cell text keeps clear of the cell's lower edge.
 constexpr double kTextInset = 56.7;  // 1 mm between a cell's left edge and its text
 constexpr double kRowShift = 360;    // rows start this far left of the centred position
 constexpr double kRosterHeadingRoom = 1320;
@@ -37,8 +36,8 @@ bool colourSet(const QColor& colour) {
     return colour.isValid() && (colour.rgb() & 0xFFFFFF) != 0;
 }
 
-// Restores the canvas font size, name, bold and underline at the end of a scope, also when a
-// drawing call fails half way.
+// Restores the canvas font size, bold and underline at the end of a scope, also when a drawing
+// call fails half way.
 class FontScope {
 public:
     explicit FontScope(PrintCanvas& canvas)
@@ -104,8 +103,10 @@ RosterHeadingLayout GridPageRenderer::rosterHeadingLayout() const {
     canvas_.setFontSize(job_.fontSize * 1.2);
     RosterHeadingLayout l;
     l.lineTop[0] = job_.shiftTop() + job_.heading.h1 - kRosterHeadingRoom + 300;
-    l.lineTop[1] = l.lineTop[0] + canvas_.textHeight(QString::fromLatin1(kRosterLabels[0][0])) + 300;
-    l.lineTop[2] = l.lineTop[1] + canvas_.textHeight(QString::fromLatin1(kRosterLabels[1][0])) + 300;
+    l.lineTop[1] =
+        l.lineTop[0] + canvas_.textHeight(QString::fromLatin1(kRosterLabels[0][0])) + 300;
+    l.lineTop[2] =
+        l.lineTop[1] + canvas_.textHeight(QString::fromLatin1(kRosterLabels[1][0])) + 300;
     l.end = l.lineTop[2] + canvas_.textHeight(QString::fromLatin1(kRosterLabels[2][0]));
     return l;
 }
@@ -262,10 +263,10 @@ void GridPageRenderer::printPageNumber(int page) {
     }
     canvas_.setTextColour(Qt::black);
     const double w = job_.page.printableWidth;
-    const double y = job_.numbers.atTop() ? job_.shiftTop()
-                                          : job_.page.printableHeight -
-                                                canvas_.textHeight(QStringLiteral("P")) -
-                                                job_.shiftBottom();
+    const double y = job_.numbers.atTop()
+                         ? job_.shiftTop()
+                         : job_.page.printableHeight - canvas_.textHeight(QStringLiteral("P")) -
+                               job_.shiftBottom();
     double x = job_.shiftLeft();
     switch (job_.numbers.location) {
         case PageNumberLocation::TopRight:
@@ -574,23 +575,19 @@ bool GridPageRenderer::isNumberOrDate(const QString& text) {
     if (text.isEmpty()) {
         return true;
     }
-    bool ok = false;
-    text.toDouble(&ok);
-    if (ok) {
-        return true;
-    }
+    // "nan" and "inf" parse as numbers but are words to whoever reads the report.
+    const auto number = [&](const QLocale& locale) {
+        bool ok = false;
+        const double value = locale.toDouble(text, &ok);
+        return ok && std::isfinite(value);
+    };
     const QLocale system = QLocale::system();
-    system.toDouble(text, &ok);
-    if (ok) {
-        return true;
-    }
-    QLocale grouped(QLocale::English, QLocale::UnitedStates);
-    grouped.toDouble(text, &ok);
-    if (ok) {
+    if (number(QLocale::c()) || number(system) ||
+        number(QLocale(QLocale::English, QLocale::UnitedStates))) {
         return true;
     }
     static const char* const dateFormats[] = {
-        "d/M/yyyy", "M/d/yyyy",   "d/M/yy",      "d-M-yyyy",    "yyyy-M-d",      "d.M.yyyy",
+        "d/M/yyyy",   "M/d/yyyy",    "d/M/yy",      "d-M-yyyy",     "yyyy-M-d",   "d.M.yyyy",
         "d MMM yyyy", "d MMMM yyyy", "MMM d, yyyy", "MMMM d, yyyy", "d-MMM-yyyy", "yyyy/M/d",
     };
     for (const char* format : dateFormats) {

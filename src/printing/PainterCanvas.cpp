@@ -41,6 +41,25 @@ Qt::PenStyle penStyle(LineStyle style) {
     return Qt::SolidLine;
 }
 
+double twipsPerUnit(QPageLayout::Unit unit) {
+    constexpr double kMillimetre = 1440 / 25.4;
+    switch (unit) {
+        case QPageLayout::Millimeter:
+            return kMillimetre;
+        case QPageLayout::Point:
+            return 20;
+        case QPageLayout::Inch:
+            return 1440;
+        case QPageLayout::Pica:
+            return 240;
+        case QPageLayout::Didot:
+            return 0.375 * kMillimetre;
+        case QPageLayout::Cicero:
+            return 12 * 0.375 * kMillimetre;
+    }
+    return 20;
+}
+
 }  // namespace
 
 PainterCanvas::PainterCanvas(QPaintDevice& device) : device_(device) {
@@ -113,10 +132,9 @@ std::optional<PrinterFault> PainterCanvas::prepare() {
             }
             const QFileInfo folder(QFileInfo(file).absolutePath());
             if (!folder.isDir() || !folder.isWritable()) {
-                return PrinterFault{
-                    kPrinterErrorCode,
-                    QStringLiteral("The folder %1 cannot be written to.")
-                        .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))};
+                return PrinterFault{kPrinterErrorCode,
+                                    QStringLiteral("The folder %1 cannot be written to.")
+                                        .arg(QDir::toNativeSeparators(folder.absoluteFilePath()))};
             }
         }
     }
@@ -131,17 +149,17 @@ PageMetrics PainterCanvas::metrics() const {
     const double ty = twipsPerPixelY();
     PageMetrics m;
     if (paged_ != nullptr) {
+        // In the layout's own units, which other units would round.
         const QPageLayout layout = paged_->pageLayout();
-        const QRect paint = layout.paintRectPixels(dpiX_);
-        const QRect full = layout.fullRectPixels(dpiX_);
-        // The layout works at one resolution; a device with a different vertical one is scaled.
-        const double sy = static_cast<double>(dpiX_) / dpiY_;
-        m.printableWidth = paint.width() * tx;
-        m.printableHeight = paint.height() / sy * ty;
-        m.paperWidth = full.width() * tx;
-        m.paperHeight = full.height() / sy * ty;
-        m.offsetLeft = (paint.left() - full.left()) * tx;
-        m.offsetTop = (paint.top() - full.top()) / sy * ty;
+        const QRectF paint = layout.paintRect();
+        const QRectF full = layout.fullRect();
+        const double unit = twipsPerUnit(layout.units());
+        m.printableWidth = paint.width() * unit;
+        m.printableHeight = paint.height() * unit;
+        m.paperWidth = full.width() * unit;
+        m.paperHeight = full.height() * unit;
+        m.offsetLeft = (paint.left() - full.left()) * unit;
+        m.offsetTop = (paint.top() - full.top()) * unit;
         if (printer_ != nullptr && printer_->fullPage()) {
             m.printableWidth = m.paperWidth;
             m.printableHeight = m.paperHeight;

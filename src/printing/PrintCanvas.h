@@ -37,8 +37,7 @@ struct PrinterFault {
 // A printer operation that failed while a document was being printed.
 class PrintCanvasError : public std::runtime_error {
 public:
-    explicit PrintCanvasError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+    explicit PrintCanvasError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
 enum class LineStyle { Solid, Dash, Dot, DashDot, DashDotDot, Invisible };

@@ -2,9 +2,13 @@
 
 PrintFailureHandler::~PrintFailureHandler() = default;
 
-QString PrintFailureHandler::unexpectedErrorTitle() { return QStringLiteral("Unexpected Error"); }
+QString PrintFailureHandler::unexpectedErrorTitle() {
+    return QStringLiteral("Unexpected Error");
+}
 
-QString PrintFailureHandler::printerProblemTitle() { return QStringLiteral("Printer Problems"); }
+QString PrintFailureHandler::printerProblemTitle() {
+    return QStringLiteral("Printer Problems");
+}
 
 QString PrintFailureHandler::unexpectedErrorText(const QString& message, const QString& where) {
     return QStringLiteral("Unexpected Error Occured.\nPlease note details.\n") + message +

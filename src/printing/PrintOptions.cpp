@@ -2,7 +2,9 @@
 
 namespace {
 
-bool has(int word, int bit) { return (word & bit) != 0; }
+bool has(int word, int bit) {
+    return (word & bit) != 0;
+}
 
 }  // namespace
 

@@ -33,7 +33,14 @@ struct EffectOptions {
 };
 
 enum class PageNumberSheets { None, AllButFirst, All };
-enum class PageNumberLocation { TopRight, TopLeft, TopCentre, BottomLeft, BottomCentre, BottomRight };
+enum class PageNumberLocation {
+    TopRight,
+    TopLeft,
+    TopCentre,
+    BottomLeft,
+    BottomCentre,
+    BottomRight
+};
 
 struct PageNumberOptions {
     PageNumberSheets sheets = PageNumberSheets::None;

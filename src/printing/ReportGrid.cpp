@@ -42,9 +42,13 @@ void ReportGrid::setCols(int cols) {
     clampCurrent();
 }
 
-void ReportGrid::setFixedRows(int count) { fixedRows_ = std::clamp(count, 0, rows_); }
+void ReportGrid::setFixedRows(int count) {
+    fixedRows_ = std::clamp(count, 0, rows_);
+}
 
-void ReportGrid::setFixedCols(int count) { fixedCols_ = std::clamp(count, 0, cols_); }
+void ReportGrid::setFixedCols(int count) {
+    fixedCols_ = std::clamp(count, 0, cols_);
+}
 
 double ReportGrid::colWidth(int col) const {
     return col >= 0 && col < cols_ ? colWidths_[col] : 0.0;
@@ -181,7 +185,9 @@ void ReportGrid::setColData(int col, const QVariant& data) {
     }
 }
 
-void ReportGrid::setCurrentCell(int row, int col) { setSelection(row, col, row, col); }
+void ReportGrid::setCurrentCell(int row, int col) {
+    setSelection(row, col, row, col);
+}
 
 void ReportGrid::setSelection(int row, int col, int rowSel, int colSel) {
     row_ = row;

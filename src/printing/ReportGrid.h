@@ -115,7 +115,9 @@ private:
         bool underline = false;
     };
 
-    bool valid(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    bool valid(int row, int col) const {
+        return row >= 0 && row < rows_ && col >= 0 && col < cols_;
+    }
     const Cell* cell(int row, int col) const;
     Cell* cell(int row, int col);
     void clampCurrent();

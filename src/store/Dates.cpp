@@ -1,5 +1,7 @@
 #include "store/Dates.h"
 
+#include <algorithm>
+
 namespace Dates {
 
 QString dateKey(const QDate& date) {
@@ -38,6 +40,24 @@ DateParts splitDateNumber(long value) {
 QString showDate(const QString& value) {
     const DateParts p = splitDateNumber(value);
     return p.day + QLatin1Char('/') + p.month + QLatin1Char('/') + p.year;
+}
+
+QString showDate(QByteArrayView value) {
+    if (value.isEmpty()) {
+        return {};
+    }
+    const auto part = [value](qsizetype from, qsizetype length) {
+        return QLatin1StringView(value.sliced(
+            std::min(from, value.size()), std::clamp<qsizetype>(value.size() - from, 0, length)));
+    };
+    QString shown;
+    shown.reserve(10);
+    shown.append(part(6, 2))
+        .append(QLatin1Char('/'))
+        .append(part(4, 2))
+        .append(QLatin1Char('/'))
+        .append(part(0, 4));
+    return shown;
 }
 
 QString showDate(long value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 
@@ -32,5 +33,8 @@ DateParts splitDateNumber(long value);
 // day "/" month "/" year, as every list shows a stored date.
 QString showDate(const QString& value);
 QString showDate(long value);
+// The same for a stored text read straight from the engine, made in one piece; an empty value
+// gives an empty text.
+QString showDate(QByteArrayView value);
 
 }  // namespace Dates

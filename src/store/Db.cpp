@@ -1,7 +1,9 @@
 #include "store/Db.h"
 
+#include <sqlite3.h>
 #include <QAtomicInteger>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 
@@ -39,6 +41,9 @@ Db::Db(const QString& path) : name_(QStringLiteral("divize-%1").arg(++connection
         QSqlDatabase::removeDatabase(name_);
         raise(error);
     }
+    // Each operation has a fresh connection and so a cold page cache; reading the file through
+    // a memory map spares copying every page it reads. The map goes with the connection.
+    QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db_);
 }
 
 Db::~Db() {
@@ -99,6 +104,105 @@ QVariant Db::scalar(const QString& sql, std::initializer_list<QVariant> values) 
         return q.value(0);
     }
     return {};
+}
+
+bool RowView::isNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+qint64 RowView::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+double RowView::real(int column) const {
+    return sqlite3_column_double(statement_, column);
+}
+
+QString RowView::text(int column) const {
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(statement_, column)) : QString();
+}
+
+QByteArrayView RowView::utf8(int column) const {
+    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return chars ? QByteArrayView(chars, sqlite3_column_bytes(statement_, column))
+                 : QByteArrayView();
+}
+
+void Db::each(const QString& sql, const QVariantList& values,
+              const std::function<void(const RowView&)>& row) {
+    const QVariant handle = db_.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
+        throw DbError(QStringLiteral("-1"), QStringLiteral("The database handle is not SQLite"));
+    }
+    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const auto fail = [engine, &statement]() {
+        const DbError error(QString::number(sqlite3_errcode(engine)),
+                            QString::fromUtf8(sqlite3_errmsg(engine)));
+        sqlite3_finalize(statement);
+        throw error;
+    };
+    if (sqlite3_prepare_v2(engine, text.constData(), static_cast<int>(text.size()), &statement,
+                           nullptr) != SQLITE_OK) {
+        fail();
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values[i];
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(statement, i + 1);
+        } else {
+            switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::LongLong:
+                case QMetaType::Long:
+                case QMetaType::UInt:
+                case QMetaType::Bool:
+                    rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray bytes = v.toByteArray();
+                    rc = sqlite3_bind_blob64(statement, i + 1, bytes.constData(),
+                                             static_cast<sqlite3_uint64>(bytes.size()),
+                                             SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QByteArray utf8 = v.toString().toUtf8();
+                    rc = sqlite3_bind_text64(statement, i + 1, utf8.constData(),
+                                             static_cast<sqlite3_uint64>(utf8.size()),
+                                             SQLITE_TRANSIENT, SQLITE_UTF8);
+                    break;
+                }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            fail();
+        }
+    }
+    const RowView view(statement);
+    for (;;) {
+        const int rc = sqlite3_step(statement);
+        if (rc == SQLITE_DONE) {
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            fail();
+        }
+        try {
+            row(view);
+        } catch (...) {
+            sqlite3_finalize(statement);
+            throw;
+        }
+    }
+    sqlite3_finalize(statement);
 }
 
 void Db::begin() {

@@ -7,14 +7,13 @@
 #include "customers/EmailExport.h"
 #include "store/Database.h"
 #include "store/Db.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
 class CustomerStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Database::create(database.path());
-    }
+    void SetUp() override { Database::create(database.path()); }
     long add(const QString& first, const QString& last, const QVariant& email = {}) {
         Db db = database.open();
         return static_cast<long>(db.insert(
@@ -70,6 +69,8 @@ TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCase) {
     }
     // Empty boxes list every customer whose names are there.
     EXPECT_EQ(store.search({}, {}).size(), 6u);
+    EXPECT_EQ(store.search(QStringLiteral("Joanna"), {}).front().dateOfBirth,
+              QStringLiteral("31/01/1980"));
 }
 
 TEST_F(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem) {
@@ -142,10 +143,12 @@ TEST_F(CustomerStoreTest, InsertAndUpdateWriteEveryField) {
 TEST_F(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithTheirSites) {
     const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     Db db = database.open();
-    db.exec(QStringLiteral("INSERT INTO dive_sites (id, name) VALUES (5, 'Blue Hole'), (6, 'Wreck')"));
-    db.exec(QStringLiteral("INSERT INTO dives (id, date, time, trip_type, nodives, divesite1, "
-                           "divesite2) VALUES (1, '20260101', 'AM', 2, 2, 5, 6), "
-                           "(2, '20260301', 'PM', 3, 2, 6, NULL)"));
+    db.exec(
+        QStringLiteral("INSERT INTO dive_sites (id, name) VALUES (5, 'Blue Hole'), (6, 'Wreck')"));
+    db.exec(
+        QStringLiteral("INSERT INTO dives (id, date, time, trip_type, nodives, divesite1, "
+                       "divesite2) VALUES (1, '20260101', 'AM', 2, 2, 5, 6), "
+                       "(2, '20260301', 'PM', 3, 2, 6, NULL)"));
     db.exec(QStringLiteral("INSERT INTO triplist (id, dive_id, diver_id, name) VALUES "
                            "(10, 1, ?, 'Ana Kim'), (11, 2, ?, 'Ana Kim')"),
             {QVariant::fromValue(qlonglong(ana)), QVariant::fromValue(qlonglong(ana))});
@@ -190,12 +193,15 @@ TEST_F(CustomerStoreTest, CompletedCoursesAreSignedOffOnesLatestFirst) {
     const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     Db db = database.open();
     db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA')"));
-    db.exec(QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (1, 'Open Water', 1), "
-                           "(2, 'Advanced', 1)"));
-    db.exec(QStringLiteral("INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
-    db.exec(QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, "
-                           "date_signedoff, closed) VALUES (1, 1, 4, 20250105, -1), "
-                           "(2, 2, 4, 20250610, -1), (3, 2, 4, 99999999, 0)"));
+    db.exec(
+        QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (1, 'Open Water', 1), "
+                       "(2, 'Advanced', 1)"));
+    db.exec(
+        QStringLiteral("INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, "
+                       "date_signedoff, closed) VALUES (1, 1, 4, 20250105, -1), "
+                       "(2, 2, 4, 20250610, -1), (3, 2, 4, 99999999, 0)"));
     db.exec(QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
                            "name, signedoff) VALUES (1, ?, 'Ana Kim', -1), (2, ?, 'Ana Kim', -1), "
                            "(3, ?, 'Ana Kim', 0)"),
@@ -216,8 +222,8 @@ TEST_F(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
         db.exec(QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (9, 'Rescue', 1)"));
     }
     EXPECT_EQ(store.agencies(), (std::vector<Choice>{{QStringLiteral("none"), -1},
-                                                    {QStringLiteral("OSA"), 1},
-                                                    {QStringLiteral("Empty"), 2}}));
+                                                     {QStringLiteral("OSA"), 1},
+                                                     {QStringLiteral("Empty"), 2}}));
     EXPECT_EQ(store.coursesOfAgency(1), (std::vector<Choice>{{QStringLiteral("Rescue"), 9}}));
     EXPECT_EQ(store.coursesOfAgency(2), (std::vector<Choice>{{QStringLiteral("none"), -1}}));
     EXPECT_EQ(store.agencyOfCourse(9), 1);
@@ -238,8 +244,9 @@ TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwice) {
 
 TEST(EmailExport, OneAddressAndACommaPerLine) {
     EXPECT_EQ(EmailExport::contents({}), QByteArray());
-    EXPECT_EQ(EmailExport::contents({QStringLiteral("a@x.org"), QString(), QStringLiteral("c@y.org")}),
-              QByteArray("a@x.org,\r\n,\r\nc@y.org,\r\n"));
+    EXPECT_EQ(
+        EmailExport::contents({QStringLiteral("a@x.org"), QString(), QStringLiteral("c@y.org")}),
+        QByteArray("a@x.org,\r\n,\r\nc@y.org,\r\n"));
 }
 
 TEST(EmailExport, ReplacesTheFileAndLeavesItAloneWhenItCannotWrite) {
@@ -254,15 +261,17 @@ TEST(EmailExport, ReplacesTheFileAndLeavesItAloneWhenItCannotWrite) {
     file.close();
     // A folder in which nothing can be written: the old file stays as it was.
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool canStillWrite = QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+    const bool canStillWrite =
+        QFile(dir.filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
     if (!canStillWrite) {
         EXPECT_NE(EmailExport::write(path, {QStringLiteral("third@x.org")}), QString());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("second@x.org,\r\n"));
     }
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
-    EXPECT_NE(EmailExport::write(dir.filePath(QStringLiteral("no/such/folder/e.txt")), {}), QString());
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_NE(EmailExport::write(dir.filePath(QStringLiteral("no/such/folder/e.txt")), {}),
+              QString());
 }
 
 }  // namespace

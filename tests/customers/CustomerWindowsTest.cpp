@@ -93,7 +93,7 @@ TEST_F(CustomerWindows, SearchListsMatchesWithTheirDatesAndCountries) {
     EXPECT_EQ(search->searchList->text(0, 0), QStringLiteral("Smith"));
     EXPECT_EQ(search->searchList->text(0, 2), QStringLiteral("31/01/1980"));
     EXPECT_EQ(search->searchList->text(1, 3), QStringLiteral("Egypt"));
-    EXPECT_TRUE(search->searchList->key(0).endsWith(QLatin1Char('K')));
+    EXPECT_GT(search->searchList->id(0), 0);
 
     search->first_name->clear();
     QTest::keyClick(search->last_name, Qt::Key_Return);
@@ -107,8 +107,9 @@ TEST_F(CustomerWindows, HeadingClicksSortAndASecondClickReverses) {
     Student_Search* search = openSearch();
     search->search();
     search->searchList->clickHeading(0);
-    EXPECT_EQ(column(search->searchList, 0),
-              (QStringList{QStringLiteral("Adams"), QStringLiteral("Moss"), QStringLiteral("Zed")}));
+    EXPECT_EQ(
+        column(search->searchList, 0),
+        (QStringList{QStringLiteral("Adams"), QStringLiteral("Moss"), QStringLiteral("Zed")}));
     search->searchList->clickHeading(2);
     // Dates sort by their day-first text.
     EXPECT_EQ(column(search->searchList, 2),
@@ -166,7 +167,8 @@ TEST_F(CustomerWindows, AddToOpenRosterNeedsTheRosterAndHandsTheCustomerToIt) {
     ASSERT_TRUE(search->cmdAddRoster->isEnabled());
     QTest::mouseClick(search->cmdAddRoster, Qt::LeftButton);
     Db db = world.database().open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT dive_id, name, tanks, role, \"group\", staff_id FROM triplist"));
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT dive_id, name, tanks, role, \"group\", staff_id FROM triplist"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 77);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("Ana Kim"));
@@ -200,7 +202,8 @@ TEST_F(CustomerWindows, AddToOpenCourseRefusesACustomerAlreadyOnTheRun) {
     QTest::mouseClick(search->cmdAddCourse, Qt::LeftButton);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This customer is already listed for the selected course."));
-    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE student_courses_id = 5"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE student_courses_id = 5"),
+              1);
     EXPECT_EQ(courses->refreshes, 1);
 }
 
@@ -278,7 +281,8 @@ TEST_F(CustomerWindows, AStoredRecordOpensLockedExceptHotelAndRoom) {
     record->cmdSave->click();
     EXPECT_TRUE(world.messages.shown().empty());
     Db db = world.database().open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT first_name, medical, hotel, country, Date_of_Birth FROM Customers"));
+    QSqlQuery q = db.query(
+        QStringLiteral("SELECT first_name, medical, hotel, country, Date_of_Birth FROM Customers"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("Anna"));
     EXPECT_EQ(q.value(1).toInt(), -1);
@@ -301,11 +305,13 @@ TEST_F(CustomerWindows, DeletingAsksThenUnlinksAndCloses) {
     const long id = add("Ana", "Kim");
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name) VALUES (1, ?, 'Ana Kim')"),
+        db.exec(QStringLiteral(
+                    "INSERT INTO triplist (dive_id, diver_id, name) VALUES (1, ?, 'Ana Kim')"),
                 {QVariant::fromValue(qlonglong(id))});
-        db.exec(QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
-                               "name) VALUES (2, ?, 'Ana Kim')"),
-                {QVariant::fromValue(qlonglong(id))});
+        db.exec(
+            QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
+                           "name) VALUES (2, ?, 'Ana Kim')"),
+            {QVariant::fromValue(qlonglong(id))});
     }
     frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
     world.messages.answer(Messages::Answer::No);
@@ -333,8 +339,9 @@ TEST_F(CustomerWindows, ClosingAnUnsavedRecordAsksFirst) {
     world.messages.answer(Messages::Answer::Yes);
     record->cmdClose->click();
     EXPECT_EQ(world.workspace().find<frmCustomers>(), nullptr);
-    EXPECT_EQ(world.messages.last()->text,
-              QStringLiteral("Are you sure you wish to close the window without saving your changes?"));
+    EXPECT_EQ(
+        world.messages.last()->text,
+        QStringLiteral("Are you sure you wish to close the window without saving your changes?"));
     // A saved record closes without a question.
     frmCustomers* saved = openRecord(add("Ana", "Kim"), QStringLiteral("Ana Kim"));
     const size_t before = world.messages.shown().size();
@@ -376,20 +383,23 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
         Db db = world.database().open();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT filename FROM Customers")).toString(), path);
     }
-    EXPECT_EQ(world.files.filters().first(), QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
+    EXPECT_EQ(world.files.filters().first(),
+              QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
     EXPECT_TRUE(world.messages.shown().empty());
 
     // A file that is no picture is refused and the picture shown stays.
     const QSize before = record->imgPhoto->size();
     world.files.choose(world.writeFile(QStringLiteral("notes.jpg"), "just some text"));
     record->cmdUploadPhoto->click();
-    EXPECT_EQ(world.messages.last()->text,
-              QStringLiteral("Error uploading image, please check that the image is not corrupted"));
+    EXPECT_EQ(
+        world.messages.last()->text,
+        QStringLiteral("Error uploading image, please check that the image is not corrupted"));
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
     EXPECT_EQ(record->imgPhoto->size(), before);
     Db db = world.database().open();
-    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT filename FROM Customers")).toString().endsWith(
-        QStringLiteral("landscape.jpg")));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT filename FROM Customers"))
+                    .toString()
+                    .endsWith(QStringLiteral("landscape.jpg")));
 }
 
 TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {
@@ -402,7 +412,8 @@ TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ?"), {file.readAll(), path});
+        db.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ?"),
+                {file.readAll(), path});
     }
     frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
     EXPECT_EQ(record->imgPhoto->height(), 145);
@@ -422,12 +433,14 @@ TEST_F(CustomerWindows, TheDiveLogShowsDurationsAndDepthsInTheUnitsSet) {
     {
         Db db = world.database().open();
         db.exec(QStringLiteral("INSERT INTO dive_sites (id, name) VALUES (5, 'Blue Hole')"));
-        db.exec(QStringLiteral("INSERT INTO dives (id, date, time, trip_type, divesite1) VALUES "
-                               "(1, '20260102', 'AM', 2, 5)"));
+        db.exec(
+            QStringLiteral("INSERT INTO dives (id, date, time, trip_type, divesite1) VALUES "
+                           "(1, '20260102', 'AM', 2, 5)"));
         db.exec(QStringLiteral("INSERT INTO triplist (id, dive_id, diver_id) VALUES (10, 1, ?)"),
                 {QVariant::fromValue(qlonglong(id))});
-        db.exec(QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, "
-                               "time_in, time_out, max_depth) VALUES (10, 1, -1, '  :  ', '10:00', 60)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, "
+            "time_in, time_out, max_depth) VALUES (10, 1, -1, '  :  ', '10:00', 60)"));
     }
     world.settings().setMeasurement(QStringLiteral("imperial"));
     frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
@@ -463,13 +476,15 @@ TEST_F(EmailExportFromMainWindow, WritesEveryAddressAndSaysWhere) {
     world.files.choose(path);
     main->navigationBar()->click(QStringLiteral("Emails"));
     EXPECT_EQ(exported(), QByteArray());
-    EXPECT_EQ(world.messages.last()->text, QStringLiteral("Emails successfully exported to ") + path);
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("Emails successfully exported to ") + path);
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Information);
 
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO Customers (first_name, email_address) VALUES "
-                               "('A', 'a@x.org'), ('B', NULL), ('C', 'c@y.org')"));
+        db.exec(
+            QStringLiteral("INSERT INTO Customers (first_name, email_address) VALUES "
+                           "('A', 'a@x.org'), ('B', NULL), ('C', 'c@y.org')"));
     }
     for (int i = 0; i < 2; ++i) {
         world.files.choose(path);

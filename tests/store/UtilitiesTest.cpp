@@ -29,6 +29,14 @@ TEST(SplitDateNumber, TakesDayMonthAndYearByPosition) {
         {"", "", "", ""},
     };
     for (const auto& c : cases) {
+        // The quick form used for long lists shows the same as the general one.
+        if (*c.value) {
+            EXPECT_EQ(Dates::showDate(QByteArrayView(c.value)),
+                      Dates::showDate(QString::fromLatin1(c.value)))
+                << c.value;
+        } else {
+            EXPECT_EQ(Dates::showDate(QByteArrayView(c.value)), QString());
+        }
         const Dates::DateParts p = Dates::splitDateNumber(QLatin1String(c.value));
         EXPECT_EQ(p.day, QLatin1String(c.day)) << c.value;
         EXPECT_EQ(p.month, QLatin1String(c.month)) << c.value;
