@@ -233,6 +233,29 @@ std::vector<CompletedCourse> CustomerStore::completedCourses(long id) const {
     return courses;
 }
 
+std::vector<PrintedCourse> CustomerStore::printedCourses(long id) const {
+    Db db = database_.open();
+    QSqlQuery q = db.query(
+        QStringLiteral(
+            "SELECT c.name, a.name, st.first_name, st.last_name, sa.agency_no, sc.date_signedoff "
+            "FROM student_courses_students p "
+            "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
+            "JOIN courses c ON c.id = sc.Course_ID "
+            "JOIN agencies a ON a.id = c.agency "
+            "JOIN staff st ON st.id = sc.Instructor_ID "
+            "JOIN staff_agencies sa ON sa.agency_id = a.id AND sa.staff_id = st.id "
+            "WHERE p.student_id = ? AND p.signedoff = -1 "
+            "ORDER BY sc.date_signedoff DESC"),
+        {QVariant::fromValue(static_cast<qlonglong>(id))});
+    std::vector<PrintedCourse> courses;
+    while (q.next()) {
+        courses.push_back({q.value(0).toString(), q.value(1).toString(),
+                           q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString(),
+                           q.value(4).toString(), static_cast<long>(q.value(5).toLongLong())});
+    }
+    return courses;
+}
+
 std::vector<Choice> CustomerStore::agencies() const {
     Db db = database_.open();
     QSqlQuery q = db.query(QStringLiteral("SELECT id, name FROM agencies ORDER BY id"));

@@ -67,6 +67,16 @@ struct CompletedCourse {
     long dateSignedOff = 0;
 };
 
+// A completed course as the customer's printed record lists it, with the instructor's number
+// at the course's agency.
+struct PrintedCourse {
+    QString courseName;
+    QString agency;
+    QString instructor;  // first name, space, last name
+    QString agencyNo;
+    long dateSignedOff = 0;
+};
+
 // An entry of a pick list: the text shown and the value it stands for.
 struct Choice {
     QString text;
@@ -101,6 +111,10 @@ public:
     std::vector<LoggedDive> diveLog(long id) const;
     // Courses on which the customer was signed off, latest sign-off first.
     std::vector<CompletedCourse> completedCourses(long id) const;
+
+    // Completed courses for the printed record, latest sign-off first; a course whose instructor
+    // has no number at the course's agency is left out.
+    std::vector<PrintedCourse> printedCourses(long id) const;
 
     // "none" (-1) and then every agency, in table order.
     std::vector<Choice> agencies() const;

@@ -11,18 +11,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "customers/CustomerPrintout.h"
 #include "customers/Student_Search.h"
 #include "imaging/PictureFit.h"
 #include "imaging/ReadImageDetails.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
+#include "platform/PrinterChooser.h"
 #include "platform/ReportList.h"
+#include "printing/PainterCanvas.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
@@ -151,8 +155,8 @@ frmCustomers::frmCustomers(Workspace& workspace)
     layout->addLayout(bottom);
     setFixedSize(QSize(640, 470));
 
-    // Printing and the links to the course, roster and dive-log windows come with those windows.
-    cmdPrint->setEnabled(false);
+    // The links to the course, roster and dive-log windows and the dive-log printout come with
+    // those windows.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(false);
     cmdShowLog->setEnabled(false);
@@ -166,6 +170,7 @@ frmCustomers::frmCustomers(Workspace& workspace)
     connect(cmdUploadPhoto, &QPushButton::clicked, this, &frmCustomers::uploadPhoto);
     connect(cmdSave, &QPushButton::clicked, this, &frmCustomers::save);
     connect(cmdDeleteCustomer, &QPushButton::clicked, this, &frmCustomers::deleteCustomer);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmCustomers::printDetails);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
 
     load();
@@ -294,8 +299,8 @@ void frmCustomers::buildCourses() {
     courseList->setColumns({QStringLiteral("Course Name"), QStringLiteral("Agency"),
                             QStringLiteral("Instructor"), QStringLiteral("Date Signed Off")},
                            {150, 67, 150, 100});
-    btnShowCourse = new QPushButton(QStringLiteral("Show Selected Course in Course Manager"),
-                                    tabCourses);
+    btnShowCourse =
+        new QPushButton(QStringLiteral("Show Selected Course in Course Manager"), tabCourses);
     btnShowCourse->setObjectName(QStringLiteral("btnShowCourse"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -385,6 +390,7 @@ void frmCustomers::loadExisting(long id) {
     txtID->setText(QString::number(id));
     lblID->setText(QString::number(id));
     cmdDeleteCustomer->setEnabled(true);
+    cmdPrint->setEnabled(true);
     chkLocked->setChecked(true);
     setLocked(true);
     clearPhoto();
@@ -460,9 +466,10 @@ void frmCustomers::refreshCustomerCourseList() {
     std::vector<ReportList::Row> rows;
     try {
         for (const CompletedCourse& c : store_.completedCourses(customerId())) {
-            rows.push_back({QString::number(c.runId) + QStringLiteral("ID"),
-                            {c.courseName, c.agency, c.instructor, Dates::showDate(c.dateSignedOff)},
-                            {}});
+            rows.push_back(
+                {QString::number(c.runId) + QStringLiteral("ID"),
+                 {c.courseName, c.agency, c.instructor, Dates::showDate(c.dateSignedOff)},
+                 {}});
         }
     } catch (const DbError& e) {
         databaseFailed(QStringLiteral("The completed courses could not be read from the database."),
@@ -517,8 +524,8 @@ void frmCustomers::showPhoto(const QByteArray& bytes) {
     imgPhoto->setText(QString());
     imgPhoto->setPixmap(QPixmap::fromImage(
         picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    const QRectF placed = PictureFit::centredOn(
-        QSizeF(pixels), QPointF(kFrame.width() / 2.0, kFrame.height() / 2.0));
+    const QRectF placed =
+        PictureFit::centredOn(QSizeF(pixels), QPointF(kFrame.width() / 2.0, kFrame.height() / 2.0));
     imgPhoto->setGeometry(placed.toRect());
 }
 
@@ -530,8 +537,8 @@ void frmCustomers::setLocked(bool locked) {
     for (QPlainTextEdit* edit : {txtComments, txtAddress, txtEmergencyAddress}) {
         edit->setReadOnly(locked);
     }
-    for (QComboBox* combo : {cmbInsurance, cmbMedical, cmbAgencyLevel, cmbTrainingLevel,
-                             cmbCountry, cmbEmergencyCountry}) {
+    for (QComboBox* combo : {cmbInsurance, cmbMedical, cmbAgencyLevel, cmbTrainingLevel, cmbCountry,
+                             cmbEmergencyCountry}) {
         combo->setEnabled(!locked);
     }
     DTPicker1->setReadOnly(locked);
@@ -554,12 +561,12 @@ void frmCustomers::uploadPhoto() {
     Services& services = workspace_.services();
     const long id = customerId();
     if (id < 0) {
-        services.messages.ok(QStringLiteral("Please save changes before uploading a customer photo"),
-                             {}, this);
+        services.messages.ok(
+            QStringLiteral("Please save changes before uploading a customer photo"), {}, this);
         return;
     }
-    const QString file = services.files.openFileName(
-        this, QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
+    const QString file =
+        services.files.openFileName(this, QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
     if (file.isEmpty()) {
         return;
     }
@@ -617,8 +624,8 @@ Customer frmCustomers::fromFields() const {
 void frmCustomers::save() {
     Messages& messages = workspace_.services().messages;
     if (txtFirstName->text().isEmpty() || txtLastName->text().isEmpty()) {
-        messages.information(QStringLiteral("Please make sure you have entered a first and last name!"),
-                             {}, this);
+        messages.information(
+            QStringLiteral("Please make sure you have entered a first and last name!"), {}, this);
         return;
     }
     const Customer customer = fromFields();
@@ -670,6 +677,50 @@ void frmCustomers::deleteCustomer() {
     workspace_.refreshCustomerCount();
     deleting_ = true;
     workspace_.closeWindow(this);
+}
+
+void frmCustomers::printDetails() {
+    Services& services = workspace_.services();
+    CustomerSheet sheet;
+    if (courseList->rowCount() > 0) {
+        sheet.withCourses = services.messages.askYesNo(
+            QStringLiteral("Do you wish to print the courses completed by the customer?"), {},
+            Messages::Icon::None, this);
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    if (!services.printers.choose(printer, this)) {
+        return;
+    }
+    sheet.firstName = txtFirstName->text();
+    sheet.lastName = txtLastName->text();
+    sheet.dateOfBirth = DTPicker1->text();
+    sheet.address = txtAddress->toPlainText();
+    sheet.country = cmbCountry->currentText();
+    sheet.telephone = txtTelephone->text();
+    sheet.email = txtEmail->text();
+    sheet.medical = cmbMedical->currentText();
+    sheet.insurance = cmbInsurance->currentText();
+    sheet.comments = txtComments->toPlainText();
+
+    BusyCursor busy;
+    PainterCanvas canvas(printer);
+    canvas.setCopies(printer.copyCount());
+    try {
+        if (sheet.withCourses) {
+            sheet.courses = store_.printedCourses(customerId());
+        }
+        if (const std::optional<Customer> stored = store_.find(customerId());
+            stored && stored->hasPhoto) {
+            sheet.photo.loadFromData(store_.photo(customerId()));
+        }
+        CustomerPrintout::print(canvas, sheet);
+    } catch (const std::exception&) {
+        // Whatever went wrong, nothing half-printed comes out of the printer.
+        try {
+            canvas.abandonDocument();
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void frmCustomers::refreshSearch() {

@@ -100,6 +100,7 @@ private:
     void uploadPhoto();
     void save();
     void deleteCustomer();
+    void printDetails();
     Customer fromFields() const;
     void refreshSearch();
     void databaseFailed(const QString& what, const QString& detail);

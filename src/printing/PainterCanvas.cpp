@@ -276,6 +276,13 @@ void PainterCanvas::drawBox(double x1, double y1, double x2, double y2, const QC
     }
 }
 
+void PainterCanvas::drawImage(double x, double y, double width, double height,
+                              const QImage& image) {
+    QPainter& p = painter();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(toPixelsX(x), toPixelsY(y), toPixelsX(width), toPixelsY(height)), image);
+}
+
 void PainterCanvas::beginDocument() {
     if (printer_ != nullptr) {
         printer_->setCopyCount(std::max(1, copies()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -104,6 +105,9 @@ public:
     // A rectangle filled with the fill colour and style, outlined in `lineColour` with the
     // line width and style.
     virtual void drawBox(double x1, double y1, double x2, double y2, const QColor& lineColour) = 0;
+    // A picture scaled into the box whose top left corner is (x, y).
+    virtual void drawImage(double x, double y, double width, double height,
+                           const QImage& image) = 0;
 
     void setCopies(int copies) { copies_ = copies; }
     int copies() const { return copies_; }

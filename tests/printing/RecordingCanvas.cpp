@@ -115,6 +115,19 @@ void RecordingCanvas::drawBox(double x1, double y1, double x2, double y2,
     record(c);
 }
 
+void RecordingCanvas::drawImage(double x, double y, double width, double height,
+                                const QImage& image) {
+    maybeFail(Kind::Image);
+    Call c;
+    c.kind = Kind::Image;
+    c.x1 = x;
+    c.y1 = y;
+    c.x2 = x + width;
+    c.y2 = y + height;
+    c.text = QStringLiteral("%1x%2").arg(image.width()).arg(image.height());
+    record(c);
+}
+
 void RecordingCanvas::beginDocument() {
     maybeFail(Kind::BeginDocument);
     page_ = 1;

@@ -26,6 +26,7 @@ public:
         Text,
         Line,
         Box,
+        Image,
         Measure
     };
 
@@ -81,6 +82,7 @@ public:
     void printText(double x, double y, const QString& text) override;
     void drawLine(double x1, double y1, double x2, double y2, const QColor& colour) override;
     void drawBox(double x1, double y1, double x2, double y2, const QColor& lineColour) override;
+    void drawImage(double x, double y, double width, double height, const QImage& image) override;
     void beginDocument() override;
     void newPage() override;
     void endDocument() override;

@@ -3,20 +3,22 @@
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
 #include <QDir>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
 #include "customers/Student_Search.h"
 #include "customers/frmCustomers.h"
+#include "platform/PrinterChooser.h"
 #include "platform/QtDesktop.h"
-#include "platform/ReportList.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
-#include "platform/QtPrinterChooser.h"
+#include "platform/ReportList.h"
 #include "shell/AppInfo.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainWindow.h"
@@ -30,6 +32,22 @@
 #include "store/Settings.h"
 
 namespace {
+
+// Prints to a PDF file in the output folder instead of asking for a printer.
+class PdfPrinterChooser final : public PrinterChooser {
+public:
+    explicit PdfPrinterChooser(QString folder) : folder_(std::move(folder)) {}
+    QString nextFile = QStringLiteral("printout.pdf");
+    bool choose(QPrinter& printer, QWidget* parent) override {
+        Q_UNUSED(parent);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QDir(folder_).filePath(nextFile));
+        return true;
+    }
+
+private:
+    QString folder_;
+};
 
 QString argument(const QStringList& args, const QString& name) {
     const qsizetype at = args.indexOf(name);
@@ -70,7 +88,7 @@ int main(int argc, char* argv[]) {
 
     QtMessages messages(AppInfo::title());
     QtFileDialogs files;
-    QtPrinterChooser printers;
+    PdfPrinterChooser printers(outPath);
     QtDesktop desktop;
     SystemClock clock;
     Services services{messages, files, printers, desktop, clock};
@@ -109,10 +127,21 @@ int main(int argc, char* argv[]) {
                     const char* tabs[] = {"details", "contact", "emergency", "log", "courses"};
                     for (int i = 0; i < record->TabStrip1->count(); ++i) {
                         record->TabStrip1->setCurrentIndex(i);
-                        failures += !save(record->parentWidget(), out,
-                                          QStringLiteral("customer-record-") +
-                                              QLatin1String(tabs[i]));
+                        failures +=
+                            !save(record->parentWidget(), out,
+                                  QStringLiteral("customer-record-") + QLatin1String(tabs[i]));
                     }
+                    // Answer the courses question with Yes for the sample printout.
+                    printers.nextFile = QStringLiteral("customer-details.pdf");
+                    QTimer::singleShot(0, [] {
+                        if (auto* box =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click()
+                                                          : box->accept();
+                        }
+                    });
+                    record->cmdPrint->click();
+                    QTextStream(stdout) << "saved customer-details.pdf\n";
                     workspace.close<frmCustomers>();
                 }
             }

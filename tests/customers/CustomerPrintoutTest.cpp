@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "RecordingCanvas.h"
+#include "customers/CustomerPrintout.h"
+#include "customers/frmCustomers.h"
+#include "shell/Workspace.h"
+#include "store/Db.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using Kind = RecordingCanvas::Kind;
+
+CustomerSheet ana() {
+    CustomerSheet s;
+    s.firstName = QStringLiteral("Ana");
+    s.lastName = QStringLiteral("Kim");
+    s.dateOfBirth = QStringLiteral("31/01/1980");
+    s.address = QStringLiteral("1 Harbour Road\r\nFlat 2\nValletta\nVLT 1000");
+    s.country = QStringLiteral("Malta");
+    s.telephone = QStringLiteral("+00 555 0101");
+    s.email = QStringLiteral("ana@example.com");
+    s.medical = QStringLiteral("Yes");
+    s.insurance = QStringLiteral("No");
+    s.comments = QStringLiteral("Prefers morning dives");
+    return s;
+}
+
+// The recording canvas measures 10 twips per character and 20 twips of line height per point,
+// so column 30 of the 10-point details starts at 2900 and a details line is 200 twips high.
+TEST(CustomerPrintout, HeadingAndDetailsStandWhereTheyBelong) {
+    RecordingCanvas canvas;
+    CustomerPrintout::print(canvas, ana());
+    const double width = canvas.metrics().printableWidth;
+
+    const auto* heading = canvas.findText(QStringLiteral("Customer Diving Record for:"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->y1, 500);
+    EXPECT_TRUE(heading->bold);
+    EXPECT_EQ(heading->fontSize, 18);
+    EXPECT_EQ(heading->fontName, QStringLiteral("Arial"));
+    EXPECT_DOUBLE_EQ(heading->x1, (width - 27 * 180) / 2);
+    const auto* name = canvas.findText(QStringLiteral("Ana Kim"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->y1, 860);
+
+    const struct {
+        const char* label;
+        const char* value;
+        double y;
+    } lines[] = {
+        {"Name:", "Ana Kim", 2620},
+        {"Date of Birth:", "31/01/1980", 3020},
+        {"Address:", "1 Harbour Road ", 3420},
+        {"Country:", "Malta", 4420},
+        {"Telephone:", "+00 555 0101", 4820},
+        {"Email:", "ana@example.com", 5220},
+        {"Medical:", "Yes", 5620},
+        {"Insurance:", "No", 6020},
+        {"Comments:", "Prefers morning dives", 6420},
+    };
+    for (const auto& l : lines) {
+        const auto* label = canvas.findText(QLatin1String(l.label));
+        ASSERT_NE(label, nullptr) << l.label;
+        EXPECT_EQ(label->x1, 500) << l.label;
+        EXPECT_EQ(label->y1, l.y) << l.label;
+        EXPECT_FALSE(label->bold);
+        EXPECT_EQ(label->fontSize, 10);
+        const auto texts = canvas.all(Kind::Text);
+        const bool found = std::any_of(texts.begin(), texts.end(), [&](const auto& c) {
+            return c.text == QLatin1String(l.value) && c.x1 == 2900 && c.y1 == l.y;
+        });
+        EXPECT_TRUE(found) << l.value;
+    }
+    EXPECT_EQ(canvas.count(Kind::Image), 0);
+    EXPECT_EQ(canvas.count(Kind::Line), 0);
+    EXPECT_EQ(canvas.count(Kind::EndDocument), 1);
+}
+
+TEST(CustomerPrintout, AFourLineAddressPrintsThreeLinesWithoutALabel) {
+    RecordingCanvas canvas;
+    CustomerPrintout::print(canvas, ana());
+    QStringList under;
+    for (const auto& c : canvas.all(Kind::Text)) {
+        if (c.x1 == 2900 && c.y1 > 3420 && c.y1 < 4420) {
+            under << c.text;
+        }
+    }
+    EXPECT_EQ(under, (QStringList{QStringLiteral("Flat 2"), QStringLiteral("Valletta"),
+                                  QStringLiteral("VLT 1000")}));
+    int blankLabels = 0;
+    for (const auto& c : canvas.all(Kind::Text)) {
+        blankLabels += c.text == QStringLiteral(" ") && c.x1 == 500 ? 1 : 0;
+    }
+    EXPECT_EQ(blankLabels, 3);
+}
+
+TEST(CustomerPrintout, CoursesAreListedBetweenRulesWithTheInstructorsNumbers) {
+    CustomerSheet sheet = ana();
+    sheet.withCourses = true;
+    sheet.courses = {{QStringLiteral("Rescue"), QStringLiteral("OSA"), QStringLiteral("Lee Park"),
+                      QStringLiteral("I-204"), 20250610}};
+    RecordingCanvas canvas;
+    CustomerPrintout::print(canvas, sheet);
+    const auto* title = canvas.findText(QStringLiteral("Courses Completed"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->bold);
+    EXPECT_NE(canvas.findText(QStringLiteral("Rescue (OSA)")), nullptr);
+    const auto* instructor = canvas.findText(QStringLiteral("Lee Park (I-204)"));
+    ASSERT_NE(instructor, nullptr);
+    EXPECT_EQ(instructor->x1, 4900);
+    const auto* date = canvas.findText(QStringLiteral("10/06/2025"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->x1, 9900);
+    const auto rules = canvas.all(Kind::Line);
+    ASSERT_EQ(rules.size(), 3u);
+    for (const auto& r : rules) {
+        EXPECT_EQ(r.x1, 500);
+        EXPECT_EQ(r.x2, 10500);
+    }
+    EXPECT_LT(rules[0].y1, canvas.findText(QStringLiteral("Course Name"))->y1);
+    EXPECT_LT(canvas.findText(QStringLiteral("Course Name"))->y1, rules[1].y1);
+    EXPECT_LT(rules[1].y1, date->y1);
+    EXPECT_LT(date->y1, rules[2].y1);
+
+    sheet.withCourses = false;
+    RecordingCanvas without;
+    CustomerPrintout::print(without, sheet);
+    EXPECT_EQ(without.findText(QStringLiteral("Courses Completed")), nullptr);
+}
+
+TEST(CustomerPrintout, ThePhotoIsFittedAtItsPlace) {
+    const struct {
+        QSize pixels;
+        double width;
+        double height;
+    } cases[] = {
+        {QSize(300, 400), 2610.0 * 300 / 400, 2610},
+        {QSize(400, 400), 2178, 2178},
+        {QSize(800, 400), 2178, 1089},
+    };
+    for (const auto& c : cases) {
+        CustomerSheet sheet = ana();
+        sheet.photo = QImage(c.pixels, QImage::Format_RGB32);
+        RecordingCanvas canvas;
+        CustomerPrintout::print(canvas, sheet);
+        const auto images = canvas.all(Kind::Image);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0].x1, 8000);
+        EXPECT_EQ(images[0].y1, 2400);
+        EXPECT_DOUBLE_EQ(images[0].x2 - images[0].x1, c.width);
+        EXPECT_DOUBLE_EQ(images[0].y2 - images[0].y1, c.height);
+    }
+}
+
+TEST(CustomerPrintout, LinesAreCutAtLineFeeds) {
+    EXPECT_EQ(CustomerPrintout::lines(QStringLiteral("a\r\nb\nc\r")),
+              (QStringList{QStringLiteral("a "), QStringLiteral("b"), QStringLiteral("c ")}));
+    EXPECT_EQ(CustomerPrintout::lines(QString()), QStringList{QString()});
+}
+
+class PrintDetailsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.area().show();
+        Db db = world.database().open();
+        id =
+            db.insert(QStringLiteral("INSERT INTO Customers (first_name, last_name, Date_of_Birth, "
+                                     "country) VALUES ('Ana', 'Kim', '19800131', 'Malta')"));
+    }
+    void addCompletedCourse(bool instructorHasNumber) {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA')"));
+        db.exec(QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (1, 'Rescue', 1)"));
+        db.exec(QStringLiteral(
+            "INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
+        if (instructorHasNumber) {
+            db.exec(
+                QStringLiteral("INSERT INTO staff_agencies (staff_id, agency_id, agency_no) "
+                               "VALUES (4, 1, 'I-204')"));
+        }
+        db.exec(
+            QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, "
+                           "date_signedoff, closed) VALUES (1, 1, 4, 20250610, -1)"));
+        db.exec(
+            QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
+                           "name, signedoff) VALUES (1, ?, 'Ana Kim', -1)"),
+            {QVariant::fromValue(id)});
+    }
+    frmCustomers* open() {
+        world.workspace().state().CurrentCustomerId = static_cast<long>(id);
+        world.workspace().state().CurrentCustomerName = QStringLiteral("Ana Kim");
+        return world.workspace().show<frmCustomers>();
+    }
+    TestWorld world;
+    qint64 id = -1;
+    QString pdf = world.path(QStringLiteral("details.pdf"));
+};
+
+TEST_F(PrintDetailsWindow, WithoutCoursesThereIsNoQuestionAndThePdfIsWritten) {
+    frmCustomers* record = open();
+    EXPECT_TRUE(record->cmdPrint->isEnabled());
+    world.printers.printToPdf(pdf);
+    record->cmdPrint->click();
+    EXPECT_TRUE(world.messages.shown().empty());
+    EXPECT_EQ(world.printers.asked(), 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+}
+
+TEST_F(PrintDetailsWindow, CoursesAreAskedAboutAndACancelledDialogPrintsNothing) {
+    addCompletedCourse(true);
+    frmCustomers* record = open();
+    world.messages.answer(Messages::Answer::No);
+    world.printers.cancel();
+    record->cmdPrint->click();
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("Do you wish to print the courses completed by the customer?"));
+    EXPECT_EQ(world.messages.last()->buttons, Messages::Buttons::YesNo);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintDetailsWindow, ANewRecordCannotBePrinted) {
+    world.workspace().state().CurrentCustomerId = -1;
+    frmCustomers* record = world.workspace().show<frmCustomers>();
+    EXPECT_FALSE(record->cmdPrint->isEnabled());
+}
+
+TEST(PrintedCourses, AnInstructorWithoutANumberAtTheAgencyLeavesTheCourseOut) {
+    TestWorld world;
+    Db db = world.database().open();
+    db.exec(QStringLiteral(
+        "INSERT INTO Customers (id, first_name, last_name) VALUES (1, 'Ana', 'Kim')"));
+    db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA'), (2, 'WDA')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO courses (id, name, agency) VALUES (1, 'Rescue', 1), (2, 'Nitrox', 2)"));
+    db.exec(
+        QStringLiteral("INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
+    db.exec(QStringLiteral(
+        "INSERT INTO staff_agencies (staff_id, agency_id, agency_no) VALUES (4, 1, 'I-204')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, date_signedoff, "
+                       "closed) VALUES (1, 1, 4, 20250610, -1), (2, 2, 4, 20250701, -1)"));
+    db.exec(QStringLiteral(
+        "INSERT INTO student_courses_students (student_courses_id, student_id, name, "
+        "signedoff) VALUES (1, 1, 'Ana Kim', -1), (2, 1, 'Ana Kim', -1)"));
+    const std::vector<PrintedCourse> courses = CustomerStore(world.database()).printedCourses(1);
+    ASSERT_EQ(courses.size(), 1u);
+    EXPECT_EQ(courses[0].courseName, QStringLiteral("Rescue"));
+    EXPECT_EQ(courses[0].agencyNo, QStringLiteral("I-204"));
+    EXPECT_EQ(CustomerStore(world.database()).completedCourses(1).size(), 2u);
+}
+
+}  // namespace
