@@ -18,11 +18,7 @@ frmAbout::frmAbout(Workspace& workspace) : QDialog(nullptr), workspace_(workspac
     setObjectName(QStringLiteral("frmAbout"));
     loadResources();
     setWindowTitle(QStringLiteral("About ") + AppInfo::title());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1C, 0x4A, 0x8C));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    paintInHouseColours(this);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("picIcon"));

@@ -16,11 +16,7 @@ frmSplash::frmSplash(int milliseconds, QWidget* parent)
     loadResources();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x1C, 0x4A, 0x8C));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
+    paintInHouseColours(this);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("imgLogo"));
