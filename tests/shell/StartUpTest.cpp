@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -9,6 +11,7 @@
 
 #include "shell/MainWindow.h"
 #include "shell/NavigationBar.h"
+#include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
@@ -137,6 +140,33 @@ TEST(Splash, ClosesOnAClickAKeyOrItsTimer) {
         EXPECT_TRUE(closed.wait(2000));
         EXPECT_EQ(closed.count(), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The real program, started while this test holds its folder's lock, ends at once and quietly.
+TEST(SecondCopy, TheProgramEndsAtOnceWhenAnotherCopyHoldsItsFolder) {
+    const QString program = QStringLiteral(DIVIZE_PROGRAM);
+    SingleInstance first(QFileInfo(program).absolutePath());
+    ASSERT_TRUE(first.acquire());
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(program, {});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    // A copy that did not notice the other would stay on its splash screen for seconds.
+    const bool ended = second.waitForFinished(5000);
+    if (!ended) {
+        second.kill();
+        second.waitForFinished();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
 }
 
 }  // namespace
