@@ -709,10 +709,8 @@ void frmCustomers::printDetails() {
         if (sheet.withCourses) {
             sheet.courses = store_.printedCourses(customerId());
         }
-        if (const std::optional<Customer> stored = store_.find(customerId());
-            stored && stored->hasPhoto) {
-            sheet.photo.loadFromData(store_.photo(customerId()));
-        }
+        // The stored photograph, when there is one (no bytes make no picture).
+        sheet.photo.loadFromData(store_.photo(customerId()));
         CustomerPrintout::print(canvas, sheet);
     } catch (const std::exception&) {
         // Whatever went wrong, nothing half-printed comes out of the printer.

@@ -267,7 +267,6 @@ void MainWindow::openEntry(const QString& key) {
 }
 
 void MainWindow::addCustomer() {
-    workspace_->state().CurrentCustomerId = -1;
     // A record window that is open shows another customer; it closes first (and may keep
     // itself open when it holds a new customer not saved yet).
     if (!workspace_->close<frmCustomers>()) {
