@@ -14,6 +14,21 @@ namespace {
 constexpr int kTrue = -1;
 constexpr int kFalse = 0;
 
+// A record id as a bound value.
+QVariant idValue(long id) {
+    return idValue(id);
+}
+
+// The courses a customer was signed off on, with their agency and instructor.
+const QString kSignedOffCourses = QStringLiteral(
+    "FROM student_courses_students p "
+    "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
+    "JOIN courses c ON c.id = sc.Course_ID "
+    "JOIN agencies a ON a.id = c.agency "
+    "JOIN staff st ON st.id = sc.Instructor_ID ");
+const QString kSignedOffCoursesWhere =
+    QStringLiteral("WHERE p.student_id = ? AND p.signedoff = -1 ORDER BY sc.date_signedoff DESC");
+
 QVariant truth(bool value) {
     return value ? kTrue : kFalse;
 }
@@ -35,7 +50,7 @@ QVariantList values(const Customer& c) {
             truth(c.medical),
             truth(c.insurance),
             c.comments,
-            QVariant::fromValue(static_cast<qlonglong>(c.traininglevel)),
+            idValue(c.traininglevel),
             c.address,
             c.country,
             c.telephone,
@@ -101,7 +116,7 @@ std::optional<Customer> CustomerStore::find(long id) const {
     QSqlQuery q =
         db.query(QStringLiteral("SELECT *, photo IS NOT NULL AND length(photo) > 0 AS has_photo "
                                 "FROM Customers WHERE id = ?"),
-                 {QVariant::fromValue(static_cast<qlonglong>(id))});
+                 {idValue(id)});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -133,9 +148,7 @@ std::optional<Customer> CustomerStore::find(long id) const {
 
 QByteArray CustomerStore::photo(long id) const {
     Db db = database_.open();
-    return db
-        .scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"),
-                {QVariant::fromValue(static_cast<qlonglong>(id))})
+    return db.scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"), {idValue(id)})
         .toByteArray();
 }
 
@@ -150,7 +163,7 @@ long CustomerStore::insert(const Customer& customer) const {
 bool CustomerStore::update(const Customer& customer) const {
     Db db = database_.open();
     QVariantList v = values(customer);
-    v << QVariant::fromValue(static_cast<qlonglong>(customer.id));
+    v << idValue(customer.id);
     return db.exec(QStringLiteral("UPDATE Customers SET first_name = ?, last_name = ?, "
                                   "Date_of_Birth = ?, medical = ?, insurance = ?, comments = ?, "
                                   "traininglevel = ?, address = ?, country = ?, telephone = ?, "
@@ -161,7 +174,7 @@ bool CustomerStore::update(const Customer& customer) const {
 }
 
 void CustomerStore::remove(long id) const {
-    const QVariant key = QVariant::fromValue(static_cast<qlonglong>(id));
+    const QVariant key = idValue(id);
     Db db = database_.open();
     Transaction tx(db);
     db.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"), {key});
@@ -175,7 +188,7 @@ void CustomerStore::remove(long id) const {
 void CustomerStore::storePhoto(long id, const QString& fileName, const QByteArray& bytes) const {
     Db db = database_.open();
     db.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ? WHERE id = ?"),
-            {bytes, fileName, QVariant::fromValue(static_cast<qlonglong>(id))});
+            {bytes, fileName, idValue(id)});
 }
 
 std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
@@ -193,7 +206,7 @@ std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
             "WHEN 2 THEN d.divesite2 WHEN 3 THEN d.divesite3 WHEN 4 THEN d.divesite4 END "
             "WHERE l.diver_id = ? AND t.dived = -1 "
             "ORDER BY d.date DESC, t.dive_number DESC"),
-        {QVariant::fromValue(static_cast<qlonglong>(id))});
+        {idValue(id)});
     std::vector<LoggedDive> log;
     while (q.next()) {
         LoggedDive dive;
@@ -214,16 +227,10 @@ std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
 std::vector<CompletedCourse> CustomerStore::completedCourses(long id) const {
     Db db = database_.open();
     QSqlQuery q =
-        db.query(QStringLiteral(
-                     "SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, st.last_name "
-                     "FROM student_courses_students p "
-                     "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
-                     "JOIN courses c ON c.id = sc.Course_ID "
-                     "JOIN agencies a ON a.id = c.agency "
-                     "JOIN staff st ON st.id = sc.Instructor_ID "
-                     "WHERE p.student_id = ? AND p.signedoff = -1 "
-                     "ORDER BY sc.date_signedoff DESC"),
-                 {QVariant::fromValue(static_cast<qlonglong>(id))});
+        db.query(QStringLiteral("SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, "
+                                "st.last_name ") +
+                     kSignedOffCourses + kSignedOffCoursesWhere,
+                 {idValue(id)});
     std::vector<CompletedCourse> courses;
     while (q.next()) {
         courses.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
@@ -235,18 +242,14 @@ std::vector<CompletedCourse> CustomerStore::completedCourses(long id) const {
 
 std::vector<PrintedCourse> CustomerStore::printedCourses(long id) const {
     Db db = database_.open();
-    QSqlQuery q = db.query(
-        QStringLiteral(
-            "SELECT c.name, a.name, st.first_name, st.last_name, sa.agency_no, sc.date_signedoff "
-            "FROM student_courses_students p "
-            "JOIN Student_Courses sc ON p.student_courses_id = sc.id "
-            "JOIN courses c ON c.id = sc.Course_ID "
-            "JOIN agencies a ON a.id = c.agency "
-            "JOIN staff st ON st.id = sc.Instructor_ID "
-            "JOIN staff_agencies sa ON sa.agency_id = a.id AND sa.staff_id = st.id "
-            "WHERE p.student_id = ? AND p.signedoff = -1 "
-            "ORDER BY sc.date_signedoff DESC"),
-        {QVariant::fromValue(static_cast<qlonglong>(id))});
+    QSqlQuery q =
+        db.query(QStringLiteral("SELECT c.name, a.name, st.first_name, st.last_name, sa.agency_no, "
+                                "sc.date_signedoff ") +
+                     kSignedOffCourses +
+                     QStringLiteral(
+                         "JOIN staff_agencies sa ON sa.agency_id = a.id AND sa.staff_id = st.id ") +
+                     kSignedOffCoursesWhere,
+                 {idValue(id)});
     std::vector<PrintedCourse> courses;
     while (q.next()) {
         courses.push_back({q.value(0).toString(), q.value(1).toString(),
@@ -270,7 +273,7 @@ std::vector<Choice> CustomerStore::coursesOfAgency(long agencyId) const {
     Db db = database_.open();
     QSqlQuery q =
         db.query(QStringLiteral("SELECT id, name FROM courses WHERE agency = ? ORDER BY id"),
-                 {QVariant::fromValue(static_cast<qlonglong>(agencyId))});
+                 {idValue(agencyId)});
     std::vector<Choice> list;
     while (q.next()) {
         list.push_back({q.value(1).toString(), static_cast<long>(q.value(0).toLongLong())});
@@ -283,8 +286,8 @@ std::vector<Choice> CustomerStore::coursesOfAgency(long agencyId) const {
 
 std::optional<long> CustomerStore::agencyOfCourse(long courseId) const {
     Db db = database_.open();
-    const QVariant agency = db.scalar(QStringLiteral("SELECT agency FROM courses WHERE id = ?"),
-                                      {QVariant::fromValue(static_cast<qlonglong>(courseId))});
+    const QVariant agency =
+        db.scalar(QStringLiteral("SELECT agency FROM courses WHERE id = ?"), {idValue(courseId)});
     if (!agency.isValid()) {
         return std::nullopt;
     }
@@ -317,13 +320,12 @@ long CustomerStore::addToRoster(long diveId, long customerId, const QString& nam
     return static_cast<long>(
         db.insert(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name, tanks, role) "
                                  "VALUES (?, ?, ?, ?, ?)"),
-                  {QVariant::fromValue(static_cast<qlonglong>(diveId)),
-                   QVariant::fromValue(static_cast<qlonglong>(customerId)), name, tanks, role}));
+                  {idValue(diveId), idValue(customerId), name, tanks, role}));
 }
 
 bool CustomerStore::addToCourse(long runId, long customerId, const QString& name) const {
-    const QVariant run = QVariant::fromValue(static_cast<qlonglong>(runId));
-    const QVariant customer = QVariant::fromValue(static_cast<qlonglong>(customerId));
+    const QVariant run = idValue(runId);
+    const QVariant customer = idValue(customerId);
     Db db = database_.open();
     Transaction tx(db);
     if (db.scalar(QStringLiteral("SELECT id FROM student_courses_students "
