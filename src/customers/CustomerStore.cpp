@@ -16,7 +16,7 @@ constexpr int kFalse = 0;
 
 // A record id as a bound value.
 QVariant idValue(long id) {
-    return idValue(id);
+    return QVariant::fromValue(static_cast<qlonglong>(id));
 }
 
 // The courses a customer was signed off on, with their agency and instructor.
