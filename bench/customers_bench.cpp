@@ -18,7 +18,7 @@
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
 #include "platform/QtPrinterChooser.h"
-#include "platform/ReportList.h"
+#include "widgets/ReportList.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
 #include "store/Database.h"

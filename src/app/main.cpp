@@ -1,10 +1,13 @@
 #include <QApplication>
 
+#include "app/AllFeatures.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
 #include "platform/QtPrinterChooser.h"
 #include "shell/AppInfo.h"
+#include "shell/EntryRegistry.h"
+#include "shell/HelpWindow.h"
 #include "shell/StartUp.h"
 #include "store/Clock.h"
 #include "store/Settings.h"
@@ -17,15 +20,19 @@ int main(int argc, char* argv[]) {
     // screen or the help closes.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    HelpViewer help;
     QtMessages messages(AppInfo::title());
     QtFileDialogs files;
     QtPrinterChooser printers;
-    QtDesktop desktop;
+    QtDesktop desktop([&help](int topic) { help.show(topic); });
     SystemClock clock;
     Services services{messages, files, printers, desktop, clock};
     Settings settings(Settings::userFilePath());
 
-    StartUp startUp(services, settings, QCoreApplication::applicationDirPath());
+    EntryRegistry entries;
+    registerAllFeatures(entries);
+
+    StartUp startUp(services, settings, QCoreApplication::applicationDirPath(), entries);
     if (startUp.run() == StartUp::Result::AnotherCopy) {
         return 0;
     }

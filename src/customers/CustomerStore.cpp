@@ -1,22 +1,28 @@
 #include "customers/CustomerStore.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTime>
 
-#include "store/Database.h"
+#include "courses/CourseRunStore.h"
+#include "dives/RosterStore.h"
 #include "store/Dates.h"
 #include "store/Db.h"
-#include "store/Texts.h"
 
 namespace {
 
 constexpr int kTrue = -1;
 constexpr int kFalse = 0;
 
-// A record id as a bound value.
-QVariant idValue(long id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
+QVariant truth(bool value) {
+    return value ? kTrue : kFalse;
+}
+
+// A date of birth nobody has given stays Null; any other value is written as it is.
+QVariant dateValue(const QString& key) {
+    return key.isNull() ? QVariant() : QVariant(key);
+}
+
+QString text(const QSqlQuery& q, const char* column) {
+    return q.value(QLatin1String(column)).toString();
 }
 
 // The courses a customer was signed off on, with their agency and instructor.
@@ -29,14 +35,6 @@ const QString kSignedOffCourses = QStringLiteral(
 const QString kSignedOffCoursesWhere =
     QStringLiteral("WHERE p.student_id = ? AND p.signedoff = -1 ORDER BY sc.date_signedoff DESC");
 
-QVariant truth(bool value) {
-    return value ? kTrue : kFalse;
-}
-
-QString text(const QSqlQuery& q, const char* column) {
-    return q.value(QLatin1String(column)).toString();
-}
-
 // The columns the customer window writes, in the order of `values` below.
 const QString kColumns = QStringLiteral(
     "first_name, last_name, Date_of_Birth, medical, insurance, comments, traininglevel, "
@@ -46,11 +44,11 @@ const QString kColumns = QStringLiteral(
 QVariantList values(const Customer& c) {
     return {c.first_name,
             c.last_name,
-            c.Date_of_Birth,
+            dateValue(c.Date_of_Birth),
             truth(c.medical),
             truth(c.insurance),
             c.comments,
-            idValue(c.traininglevel),
+            Db::id(c.traininglevel),
             c.address,
             c.country,
             c.telephone,
@@ -64,59 +62,81 @@ QVariantList values(const Customer& c) {
             c.emergencyname};
 }
 
-std::optional<QTime> maskedTime(const QString& value) {
-    const QString trimmed = value.trimmed();
-    for (const char* format : {"H:mm", "H:m"}) {
-        const QTime t = QTime::fromString(trimmed, QLatin1String(format));
-        if (t.isValid()) {
-            return t;
+// The search's condition on the two name columns, its values bound in the order of their places.
+// An empty part matches every name that is there at all, which needs no folding.
+QString searchCondition(const QString& firstPart, const QString& lastPart, QVariantList& values) {
+    const auto condition = [&values](const char* column, const QString& part) -> QString {
+        if (part.isEmpty()) {
+            return QLatin1String(column) + QStringLiteral(" IS NOT NULL");
         }
-    }
-    return std::nullopt;
+        values << part;
+        return QStringLiteral("divize_contains(") + QLatin1String(column) +
+               QStringLiteral(", ?)");
+    };
+    const QString onFirst = condition("first_name", firstPart);
+    const QString onLast = condition("last_name", lastPart);
+    return onFirst + QStringLiteral(" AND ") + onLast;
+}
+
+const QString kSearchColumns =
+    QStringLiteral("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers ");
+
+CustomerRow toRow(const CustomerMatch& m) {
+    return {m.id(), QString::fromUtf8(m.firstName()), QString::fromUtf8(m.lastName()),
+            Dates::showDate(m.dateOfBirth()), QString::fromUtf8(m.country())};
 }
 
 }  // namespace
 
-std::vector<CustomerRow> CustomerStore::search(const QString& firstPart,
-                                               const QString& lastPart) const {
-    // An empty part matches every name that is there at all, which needs no pattern.
-    const auto condition = [](const char* column, const QString& part,
-                              QVariantList& values) -> QString {
-        if (part.isEmpty()) {
-            return QLatin1String(column) + QStringLiteral(" IS NOT NULL");
-        }
-        values << Texts::likeAnywhere(part);
-        return QLatin1String(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    };
-    QVariantList values;
-    // One after the other, so that the values are bound in the order of their places.
-    const QString onFirst = condition("first_name", firstPart, values);
-    const QString onLast = condition("last_name", lastPart, values);
-    const QString where = onFirst + QStringLiteral(" AND ") + onLast;
+qint64 CustomerMatch::id() const {
+    return row_.integer(0);
+}
+QByteArrayView CustomerMatch::firstName() const {
+    return row_.utf8(1);
+}
+QByteArrayView CustomerMatch::lastName() const {
+    return row_.utf8(2);
+}
+QByteArrayView CustomerMatch::dateOfBirth() const {
+    return row_.utf8(3);
+}
+QByteArrayView CustomerMatch::country() const {
+    return row_.utf8(4);
+}
 
-    Db db = database_.open();
+void CustomerStore::search(const QString& firstPart, const QString& lastPart,
+                           const std::function<void(const CustomerMatch&)>& row) {
+    QVariantList values;
+    const QString where = searchCondition(firstPart, lastPart, values);
+    db_.each(kSearchColumns + QStringLiteral("WHERE ") + where, values,
+             [&row](const RowView& r) { row(CustomerMatch(r)); });
+}
+
+std::vector<CustomerRow> CustomerStore::search(const QString& firstPart, const QString& lastPart) {
     std::vector<CustomerRow> rows;
-    // Room for every customer at once: a search may list them all, read straight from the
-    // engine.
-    rows.reserve(static_cast<size_t>(
-        db.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong()));
-    db.each(
-        QStringLiteral("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
-                       "WHERE ") +
-            where,
-        values, [&rows](const RowView& r) {
-            rows.push_back({static_cast<long>(r.integer(0)), r.text(1), r.text(2),
-                            Dates::showDate(r.utf8(3)), r.text(4)});
-        });
+    search(firstPart, lastPart, [&rows](const CustomerMatch& m) { rows.push_back(toRow(m)); });
     return rows;
 }
 
-std::optional<Customer> CustomerStore::find(long id) const {
-    Db db = database_.open();
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT *, photo IS NOT NULL AND length(photo) > 0 AS has_photo "
-                                "FROM Customers WHERE id = ?"),
-                 {idValue(id)});
+std::optional<CustomerRow> CustomerStore::searchOne(qint64 id, const QString& firstPart,
+                                                    const QString& lastPart) {
+    QVariantList values{Db::id(id)};
+    const QString where = searchCondition(firstPart, lastPart, values);
+    std::optional<CustomerRow> found;
+    db_.each(kSearchColumns + QStringLiteral("WHERE id = ? AND ") + where, values,
+             [&found](const RowView& r) { found = toRow(CustomerMatch(r)); });
+    return found;
+}
+
+std::optional<Customer> CustomerStore::find(qint64 id) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT id, first_name, last_name, Date_of_Birth, medical, insurance, "
+                       "comments, traininglevel, address, country, telephone, email_address, "
+                       "hotel, room, emergencyname, emergencyaddress, emergencycountry, "
+                       "emergencytelephone, emergencyemail_address, filename, "
+                       "photo IS NOT NULL AND length(photo) > 0 AS has_photo "
+                       "FROM Customers WHERE id = ?"),
+        {Db::id(id)});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -146,56 +166,62 @@ std::optional<Customer> CustomerStore::find(long id) const {
     return c;
 }
 
-QByteArray CustomerStore::photo(long id) const {
-    Db db = database_.open();
-    return db.scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"), {idValue(id)})
+QByteArray CustomerStore::photo(qint64 id) {
+    return db_.scalar(QStringLiteral("SELECT photo FROM Customers WHERE id = ?"), {Db::id(id)})
         .toByteArray();
 }
 
-long CustomerStore::insert(const Customer& customer) const {
-    Db db = database_.open();
-    return static_cast<long>(db.insert(QStringLiteral("INSERT INTO Customers (") + kColumns +
-                                           QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                          "?, ?, ?, ?, ?, ?, ?, ?)"),
-                                       values(customer)));
+qint64 CustomerStore::insert(const Customer& customer) {
+    return db_.insert(QStringLiteral("INSERT INTO Customers (") + kColumns +
+                          QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                         "?, ?, ?, ?, ?, ?, ?, ?)"),
+                      values(customer));
 }
 
-bool CustomerStore::update(const Customer& customer) const {
-    Db db = database_.open();
-    QVariantList v = values(customer);
-    v << idValue(customer.id);
-    return db.exec(QStringLiteral("UPDATE Customers SET first_name = ?, last_name = ?, "
-                                  "Date_of_Birth = ?, medical = ?, insurance = ?, comments = ?, "
-                                  "traininglevel = ?, address = ?, country = ?, telephone = ?, "
-                                  "email_address = ?, hotel = ?, room = ?, emergencyaddress = ?, "
-                                  "emergencycountry = ?, emergencytelephone = ?, "
-                                  "emergencyemail_address = ?, emergencyname = ? WHERE id = ?"),
-                   v) > 0;
+bool CustomerStore::update(const Customer& stored, const Customer& edited) {
+    const QStringList columns = kColumns.split(QStringLiteral(", "));
+    const QVariantList before = values(stored);
+    const QVariantList after = values(edited);
+    QString set;
+    QVariantList bound;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (before[i] == after[i] && before[i].isNull() == after[i].isNull()) {
+            continue;
+        }
+        if (!set.isEmpty()) {
+            set += QStringLiteral(", ");
+        }
+        set += columns[i] + QStringLiteral(" = ?");
+        bound << after[i];
+    }
+    if (set.isEmpty()) {
+        return db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE id = ?"),
+                          {Db::id(edited.id)})
+            .isValid();
+    }
+    bound << Db::id(edited.id);
+    return db_.exec(QStringLiteral("UPDATE Customers SET ") + set + QStringLiteral(" WHERE id = ?"),
+                    bound) > 0;
 }
 
-void CustomerStore::remove(long id) const {
-    const QVariant key = idValue(id);
-    Db db = database_.open();
-    Transaction tx(db);
-    db.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"), {key});
-    db.exec(QStringLiteral("UPDATE student_courses_students SET student_id = -1 "
-                           "WHERE student_id = ?"),
-            {key});
-    db.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {key});
+void CustomerStore::remove(qint64 id) {
+    Transaction tx(db_);
+    RosterStore(db_).unlinkCustomer(id);
+    CourseRunStore(db_).unlinkCustomer(id);
+    db_.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {Db::id(id)});
     tx.commit();
 }
 
-void CustomerStore::storePhoto(long id, const QString& fileName, const QByteArray& bytes) const {
-    Db db = database_.open();
-    db.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ? WHERE id = ?"),
-            {bytes, fileName, idValue(id)});
+void CustomerStore::storePhoto(qint64 id, const QString& fileName, const QByteArray& bytes) {
+    db_.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ? WHERE id = ?"),
+             {bytes, fileName, Db::id(id)});
 }
 
-std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
-    Db db = database_.open();
+std::vector<LoggedDive> CustomerStore::diveLog(qint64 id) {
     // One statement for the whole log: the site of each dive comes from the trip's site column
     // for that dive number.
-    QSqlQuery q = db.query(
+    std::vector<LoggedDive> log;
+    db_.each(
         QStringLiteral(
             "SELECT d.trip_type, d.id, d.date, d.time, t.dive_number, t.max_depth, t.time_in, "
             "t.time_out, s.name "
@@ -206,155 +232,54 @@ std::vector<LoggedDive> CustomerStore::diveLog(long id) const {
             "WHEN 2 THEN d.divesite2 WHEN 3 THEN d.divesite3 WHEN 4 THEN d.divesite4 END "
             "WHERE l.diver_id = ? AND t.dived = -1 "
             "ORDER BY d.date DESC, t.dive_number DESC"),
-        {idValue(id)});
-    std::vector<LoggedDive> log;
-    while (q.next()) {
-        LoggedDive dive;
-        dive.tripType = q.value(0).isNull() ? -1 : q.value(0).toLongLong();
-        dive.diveId = q.value(1).toLongLong();
-        dive.date = q.value(2).toString();
-        dive.time = q.value(3).toString();
-        dive.diveNumber = q.value(4).toInt();
-        dive.maxDepth = q.value(5).toString();
-        dive.timeIn = q.value(6).toString();
-        dive.timeOut = q.value(7).toString();
-        dive.site = q.value(8).toString();
-        log.push_back(dive);
-    }
+        {Db::id(id)}, [&log](const RowView& r) {
+            LoggedDive dive;
+            dive.tripType = r.isNull(0) ? -1 : r.integer(0);
+            dive.diveId = r.integer(1);
+            dive.date = r.text(2);
+            dive.time = r.text(3);
+            dive.diveNumber = static_cast<int>(r.integer(4));
+            dive.maxDepth = r.text(5);
+            dive.timeIn = r.text(6);
+            dive.timeOut = r.text(7);
+            dive.site = r.text(8);
+            log.push_back(std::move(dive));
+        });
     return log;
 }
 
-std::vector<CompletedCourse> CustomerStore::completedCourses(long id) const {
-    Db db = database_.open();
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, "
-                                "st.last_name ") +
-                     kSignedOffCourses + kSignedOffCoursesWhere,
-                 {idValue(id)});
+std::vector<CompletedCourse> CustomerStore::completedCourses(qint64 id) {
     std::vector<CompletedCourse> courses;
-    while (q.next()) {
-        courses.push_back({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(4).toString() + QLatin1Char(' ') + q.value(5).toString(),
-                           static_cast<long>(q.value(3).toLongLong())});
-    }
+    db_.each(QStringLiteral("SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, "
+                            "st.last_name ") +
+                 kSignedOffCourses + kSignedOffCoursesWhere,
+             {Db::id(id)}, [&courses](const RowView& r) {
+                 courses.push_back({r.integer(0), r.text(1), r.text(2),
+                                    r.text(4) + QLatin1Char(' ') + r.text(5),
+                                    static_cast<long>(r.integer(3))});
+             });
     return courses;
 }
 
-std::vector<PrintedCourse> CustomerStore::printedCourses(long id) const {
-    Db db = database_.open();
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT c.name, a.name, st.first_name, st.last_name, sa.agency_no, "
-                                "sc.date_signedoff ") +
-                     kSignedOffCourses +
-                     QStringLiteral(
-                         "JOIN staff_agencies sa ON sa.agency_id = a.id AND sa.staff_id = st.id ") +
-                     kSignedOffCoursesWhere,
-                 {idValue(id)});
+std::vector<PrintedCourse> CustomerStore::printedCourses(qint64 id) {
     std::vector<PrintedCourse> courses;
-    while (q.next()) {
-        courses.push_back({q.value(0).toString(), q.value(1).toString(),
-                           q.value(2).toString() + QLatin1Char(' ') + q.value(3).toString(),
-                           q.value(4).toString(), static_cast<long>(q.value(5).toLongLong())});
-    }
+    db_.each(
+        QStringLiteral("SELECT c.name, a.name, st.first_name, st.last_name, sa.agency_no, "
+                       "sc.date_signedoff ") +
+            kSignedOffCourses +
+            QStringLiteral(
+                "JOIN staff_agencies sa ON sa.agency_id = a.id AND sa.staff_id = st.id ") +
+            kSignedOffCoursesWhere,
+        {Db::id(id)}, [&courses](const RowView& r) {
+            courses.push_back({r.text(0), r.text(1), r.text(2) + QLatin1Char(' ') + r.text(3),
+                               r.text(4), static_cast<long>(r.integer(5))});
+        });
     return courses;
 }
 
-std::vector<Choice> CustomerStore::agencies() const {
-    Db db = database_.open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT id, name FROM agencies ORDER BY id"));
-    std::vector<Choice> list{{QStringLiteral("none"), -1}};
-    while (q.next()) {
-        list.push_back({q.value(1).toString(), static_cast<long>(q.value(0).toLongLong())});
-    }
-    return list;
-}
-
-std::vector<Choice> CustomerStore::coursesOfAgency(long agencyId) const {
-    Db db = database_.open();
-    QSqlQuery q =
-        db.query(QStringLiteral("SELECT id, name FROM courses WHERE agency = ? ORDER BY id"),
-                 {idValue(agencyId)});
-    std::vector<Choice> list;
-    while (q.next()) {
-        list.push_back({q.value(1).toString(), static_cast<long>(q.value(0).toLongLong())});
-    }
-    if (list.empty()) {
-        list.push_back({QStringLiteral("none"), -1});
-    }
-    return list;
-}
-
-std::optional<long> CustomerStore::agencyOfCourse(long courseId) const {
-    Db db = database_.open();
-    const QVariant agency =
-        db.scalar(QStringLiteral("SELECT agency FROM courses WHERE id = ?"), {idValue(courseId)});
-    if (!agency.isValid()) {
-        return std::nullopt;
-    }
-    return static_cast<long>(agency.toLongLong());
-}
-
-QStringList CustomerStore::countries() const {
-    Db db = database_.open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT country FROM countries ORDER BY id"));
+QStringList CustomerStore::emailAddresses() {
     QStringList list;
-    while (q.next()) {
-        list << q.value(0).toString();
-    }
+    db_.each(QStringLiteral("SELECT email_address FROM Customers"), {},
+             [&list](const RowView& r) { list << r.text(0); });
     return list;
-}
-
-QStringList CustomerStore::emailAddresses() const {
-    Db db = database_.open();
-    QSqlQuery q = db.query(QStringLiteral("SELECT email_address FROM Customers"));
-    QStringList list;
-    while (q.next()) {
-        list << q.value(0).toString();
-    }
-    return list;
-}
-
-long CustomerStore::addToRoster(long diveId, long customerId, const QString& name, double tanks,
-                                const QString& role) const {
-    Db db = database_.open();
-    return static_cast<long>(
-        db.insert(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name, tanks, role) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
-                  {idValue(diveId), idValue(customerId), name, tanks, role}));
-}
-
-bool CustomerStore::addToCourse(long runId, long customerId, const QString& name) const {
-    const QVariant run = idValue(runId);
-    const QVariant customer = idValue(customerId);
-    Db db = database_.open();
-    Transaction tx(db);
-    if (db.scalar(QStringLiteral("SELECT id FROM student_courses_students "
-                                 "WHERE student_courses_id = ? AND student_id = ?"),
-                  {run, customer})
-            .isValid()) {
-        return false;
-    }
-    db.insert(QStringLiteral("INSERT INTO student_courses_students "
-                             "(student_courses_id, student_id, signedoff, name) "
-                             "VALUES (?, ?, 0, ?)"),
-              {run, customer, name});
-    tx.commit();
-    return true;
-}
-
-QString CustomerStore::duration(const QString& timeIn, const QString& timeOut) {
-    const std::optional<QTime> in = maskedTime(timeIn);
-    const std::optional<QTime> out = maskedTime(timeOut);
-    if (!in || !out) {
-        return QStringLiteral("0 mins");
-    }
-    int minutes = in->secsTo(*out) / 60;
-    if (minutes < 0) {
-        minutes += 24 * 60;
-    }
-    return QString::number(minutes) + QStringLiteral(" mins");
-}
-
-QString CustomerStore::depth(const QString& maxDepth, bool imperial) {
-    return maxDepth + (imperial ? QStringLiteral(" ft") : QStringLiteral(" m"));
 }

@@ -1,6 +1,5 @@
 #include "customers/Student_Search.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,14 +7,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "courses/CourseRunStore.h"
 #include "customers/CustomerStore.h"
-#include "customers/frmCustomers.h"
+#include "dives/RosterStore.h"
+#include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
-#include "platform/ReportList.h"
-#include "shell/HandOffs.h"
 #include "shell/Workspace.h"
-#include "store/DbError.h"
+#include "store/Dates.h"
+#include "store/Db.h"
+#include "widgets/ReportList.h"
+
+namespace {
+
+const QString kRoster = QStringLiteral("frmTripList");
+const QString kCourses = QStringLiteral("frmCourses");
+const QString kRecord = QStringLiteral("frmCustomers");
+
+}  // namespace
 
 Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("Student_Search"));
@@ -38,6 +47,7 @@ Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
     searchList->setColumns({QStringLiteral("Last Name"), QStringLiteral("First Name"),
                             QStringLiteral("Date of Birth"), QStringLiteral("Country")},
                            {150, 130, 100, 120});
+    searchList->setColumnKind(2, ReportList::Kind::Date);
     // A row dragged onto another window offers the customer as "C" and the id.
     searchList->setDragText([this](int row) -> QString {
         return QStringLiteral("C") + QString::number(searchList->id(row));
@@ -78,115 +88,137 @@ Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
     connect(Command1, &QPushButton::clicked, this, &Student_Search::search);
     connect(first_name, &QLineEdit::returnPressed, this, &Student_Search::search);
     connect(last_name, &QLineEdit::returnPressed, this, &Student_Search::search);
-    connect(searchList, &ReportList::rowClicked, this, &Student_Search::pickRow);
     connect(searchList, &ReportList::rowDoubleClicked, this, &Student_Search::viewSelected);
     connect(btnViewStudent, &QPushButton::clicked, this, &Student_Search::viewSelected);
     connect(cmdAddRoster, &QPushButton::clicked, this, &Student_Search::addToRoster);
     connect(cmdAddCourse, &QPushButton::clicked, this, &Student_Search::addToCourse);
     connect(btnClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
+    // Whether a roster or course management is open changes while this window stays open.
+    connect(&workspace_, &Workspace::windowOpened, this, [this](const QString& name) {
+        if (name == kRoster) {
+            updateAddToRoster();
+        } else if (name == kCourses) {
+            updateAddToCourse();
+        }
+    });
+    connect(&workspace_, &Workspace::windowClosed, this, [this](const QString& name) {
+        if (name == kRoster) {
+            updateAddToRoster();
+        } else if (name == kCourses) {
+            updateAddToCourse();
+        }
+    });
 
     workspace_.refreshCustomerCount();
     updateAddToRoster();
     updateAddToCourse();
 }
 
-bool Student_Search::event(QEvent* event) {
-    // Whether a roster is open can change while this window is in the background.
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) {
-        updateAddToRoster();
-    }
-    return QWidget::event(event);
-}
-
 void Student_Search::updateAddToRoster() {
-    cmdAddRoster->setEnabled(workspace_.findAs<RosterHandOff>(QStringLiteral("frmTripList")) !=
-                             nullptr);
+    cmdAddRoster->setEnabled(workspace_.findAs<RosterHandOff>(kRoster) != nullptr);
 }
 
 void Student_Search::updateAddToCourse() {
-    const auto* courses = workspace_.findAs<CourseHandOff>(QStringLiteral("frmCourses"));
+    const auto* courses = workspace_.findAs<CourseHandOff>(kCourses);
     cmdAddCourse->setEnabled(courses && courses->hasCourseRuns());
 }
 
 void Student_Search::search() {
     BusyCursor busy;
-    std::vector<CustomerRow> found;
-    try {
-        found = CustomerStore(workspace_.database()).search(first_name->text(), last_name->text());
-    } catch (const DbError& e) {
-        workspace_.services().messages.error(
-            QStringLiteral("The customers could not be read from the database.\n\n") + e.text(), {},
-            this);
-    }
-    std::vector<ReportList::Row> rows;
-    rows.reserve(found.size());
-    for (CustomerRow& c : found) {
-        rows.push_back({{},
-                        {std::move(c.lastName), std::move(c.firstName), std::move(c.dateOfBirth),
-                         std::move(c.country)},
-                        {},
-                        c.id});
-    }
-    searchList->setRows(std::move(rows));
+    searched_ = true;
+    searchedFirst_ = first_name->text();
+    searchedLast_ = last_name->text();
+    ReportList::Rows rows(4);
+    const bool read =
+        attempt(workspace_.services().messages, this,
+                QStringLiteral("The customers could not be read from the database."), [&] {
+                    Db db = workspace_.database().open();
+                    CustomerStore(db).search(searchedFirst_, searchedLast_,
+                                             [&rows](const CustomerMatch& m) {
+                                                 rows.add(m.id());
+                                                 rows.utf8(m.lastName());
+                                                 rows.utf8(m.firstName());
+                                                 rows.dateUtf8(m.dateOfBirth());
+                                                 rows.utf8(m.country());
+                                             });
+                });
+    searchList->setRows(read ? std::move(rows) : ReportList::Rows(4));
     // As in every list of the program, the first row stands selected.
     searchList->selectRow(0);
 }
 
-long Student_Search::selectedCustomer() const {
+void Student_Search::refreshCustomer(qint64 customerId) {
+    if (!searched_) {
+        // Nothing is listed yet, so no row can be out of date.
+        return;
+    }
+    std::optional<CustomerRow> found;
+    if (!attempt(workspace_.services().messages, this,
+                 QStringLiteral("The customer list could not be brought up to date."), [&] {
+                     Db db = workspace_.database().open();
+                     found = CustomerStore(db).searchOne(customerId, searchedFirst_, searchedLast_);
+                 })) {
+        return;
+    }
+    const int at = searchList->findId(customerId);
+    if (!found) {
+        searchList->removeRow(at);
+        return;
+    }
+    ReportList::Row row;
+    row.id = found->id;
+    row.texts = {found->lastName, found->firstName, found->dateOfBirth, found->country};
+    if (at >= 0) {
+        searchList->setRow(at, row);
+    } else {
+        searchList->appendRow(row);
+    }
+}
+
+qint64 Student_Search::selectedCustomer() const {
     const int row = searchList->selectedRow();
     return row < 0 ? -1 : searchList->id(row);
 }
 
-void Student_Search::pickRow(int row) {
-    if (row < 0 || row >= searchList->rowCount()) {
-        return;
-    }
-    ProgramState& state = workspace_.state();
-    state.CurrentCustomerId = searchList->id(row);
-    state.CurrentCustomerName =
-        searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
+QString Student_Search::selectedName() const {
+    const int row = searchList->selectedRow();
+    return row < 0 ? QString()
+                   : searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
 }
 
 void Student_Search::viewSelected() {
-    if (searchList->rowCount() == 0) {
+    const qint64 id = selectedCustomer();
+    if (id < 0) {
         return;
     }
-    const int row = searchList->selectedRow();
-    if (row < 0) {
+    bool exists = false;
+    // A failed read opens nothing; the message says why.
+    if (!attempt(workspace_.services().messages, this,
+                 QStringLiteral("The customer's record could not be opened."), [&] {
+                     Db db = workspace_.database().open();
+                     exists = CustomerStore(db).find(id).has_value();
+                 }) ||
+        !exists) {
         return;
     }
-    const long id = searchList->id(row);
-    try {
-        if (!CustomerStore(workspace_.database()).find(id)) {
-            return;
-        }
-    } catch (const DbError&) {
-        return;
+    if (auto* record = workspace_.handOff<CustomerRecordHandOff>(kRecord)) {
+        record->showCustomer(id);
     }
-    pickRow(row);
-    // The record window opens afresh on the chosen customer.
-    if (!workspace_.close<frmCustomers>()) {
-        return;
-    }
-    workspace_.show<frmCustomers>();
 }
 
 void Student_Search::addToRoster() {
-    auto* roster = workspace_.findAs<RosterHandOff>(QStringLiteral("frmTripList"));
-    const int row = searchList->selectedRow();
-    if (!roster || row < 0) {
+    auto* roster = workspace_.findAs<RosterHandOff>(kRoster);
+    const qint64 id = selectedCustomer();
+    if (!roster || id < 0) {
         return;
     }
-    const long id = searchList->id(row);
-    const QString name = searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
-    try {
-        CustomerStore(workspace_.database())
-            .addToRoster(roster->currentDiveId(), id, name, roster->defaultTanks(),
-                         roster->defaultRole());
-    } catch (const DbError& e) {
-        workspace_.services().messages.error(
-            QStringLiteral("The customer could not be added to the roster.\n\n") + e.text(), {},
-            this);
+    const QString name = selectedName();
+    if (!attempt(workspace_.services().messages, this,
+                 QStringLiteral("The customer could not be added to the roster."), [&] {
+                     Db db = workspace_.database().open();
+                     RosterStore(db).addCustomer(roster->currentDiveId(), id, name,
+                                                 roster->defaultTanks(), roster->defaultRole());
+                 })) {
         return;
     }
     roster->popParticipantList(false);
@@ -200,26 +232,22 @@ void Student_Search::addToCourse() {
             this);
         return;
     }
-    auto* courses = workspace_.findAs<CourseHandOff>(QStringLiteral("frmCourses"));
+    auto* courses = workspace_.findAs<CourseHandOff>(kCourses);
     if (!courses || !courses->hasCourseRuns()) {
         return;
     }
-    const std::optional<long> run = courses->selectedCourseRun();
-    const int row = searchList->selectedRow();
-    if (!run || row < 0) {
+    const std::optional<qint64> run = courses->selectedCourseRun();
+    const qint64 id = selectedCustomer();
+    if (!run || id < 0) {
         return;
     }
-    const long id = searchList->id(row);
-    const QString first = searchList->text(row, 1);
-    const QString last = searchList->text(row, 0);
+    const QString name = selectedName();
     bool added = false;
-    try {
-        added = CustomerStore(workspace_.database())
-                    .addToCourse(*run, id, first + QLatin1Char(' ') + last);
-    } catch (const DbError& e) {
-        messages.error(
-            QStringLiteral("The customer could not be added to the course.\n\n") + e.text(), {},
-            this);
+    if (!attempt(messages, this, QStringLiteral("The customer could not be added to the course."),
+                 [&] {
+                     Db db = workspace_.database().open();
+                     added = CourseRunStore(db).addCustomer(*run, id, name);
+                 })) {
         return;
     }
     if (!added) {
@@ -228,7 +256,7 @@ void Student_Search::addToCourse() {
         return;
     }
     courses->refreshSelectedCourseRun();
-    messages.information(QStringLiteral("Customer '") + first + QLatin1Char(' ') + last +
-                             QStringLiteral("' has been added to the open course."),
-                         {}, this);
+    messages.information(
+        QStringLiteral("Customer '") + name + QStringLiteral("' has been added to the open course."),
+        {}, this);
 }

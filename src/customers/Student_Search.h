@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "shell/HandOffs.h"
+
 class QLineEdit;
 class QPushButton;
 class ReportList;
@@ -9,16 +11,28 @@ class Workspace;
 
 // Finds customers by parts of their names and hands the chosen one on: to the customer record,
 // to the open trip roster or to the course run open in course management.
-class Student_Search : public QWidget {
+class Student_Search : public QWidget, public CustomerSearchHandOff {
     Q_OBJECT
 public:
     explicit Student_Search(Workspace& workspace);
 
-    // Runs the search with the typed name parts. Also run by the customer record after a save.
+    // Runs the search with the typed name parts.
     void search();
-    // Enables "Add to Open Course" when course management is open with a course run listed.
-    void updateAddToCourse();
 
+    void refreshCustomer(qint64 customerId) override;
+    void updateAddToCourse() override;
+
+private:
+    void viewSelected();
+    void addToRoster();
+    void addToCourse();
+    void updateAddToRoster();
+    void addRow(qint64 id, const QString& first, const QString& last);
+    // The customer of the selected row; -1 when none is selected.
+    qint64 selectedCustomer() const;
+    QString selectedName() const;
+
+    Workspace& workspace_;
     QLineEdit* first_name = nullptr;
     QLineEdit* last_name = nullptr;
     QPushButton* Command1 = nullptr;
@@ -28,17 +42,8 @@ public:
     QPushButton* btnViewStudent = nullptr;
     QPushButton* btnClose = nullptr;
 
-protected:
-    bool event(QEvent* event) override;
-
-private:
-    void pickRow(int row);
-    void viewSelected();
-    void addToRoster();
-    void addToCourse();
-    void updateAddToRoster();
-    // The customer of the selected row; -1 when none is selected.
-    long selectedCustomer() const;
-
-    Workspace& workspace_;
+    // The name parts of the search the list shows; a changed customer is matched against these.
+    bool searched_ = false;
+    QString searchedFirst_;
+    QString searchedLast_;
 };

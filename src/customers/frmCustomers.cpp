@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,23 +14,28 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include "courses/CourseCatalogueStore.h"
 #include "customers/CustomerPrintout.h"
-#include "customers/Student_Search.h"
+#include "dives/DiveFormats.h"
+#include "imaging/PhotoFile.h"
 #include "imaging/PictureFit.h"
 #include "imaging/ReadImageDetails.h"
+#include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/PrinterChooser.h"
-#include "platform/ReportList.h"
 #include "printing/PainterCanvas.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
-#include "store/DbError.h"
+#include "store/Db.h"
+#include "store/ReferenceLists.h"
 #include "store/Settings.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -41,6 +45,11 @@ const QString kNo = QStringLiteral("No");
 // The photo frame, 1815 x 2175 twips, on screen.
 const QSize kFrame(static_cast<int>(PictureFit::toPixels(PictureFit::kPhotoFrameWidth)),
                    static_cast<int>(PictureFit::toPixels(PictureFit::kPhotoFrameHeight)));
+
+// The oldest date of birth that can be entered; the day before it stands for "not known" and
+// shows as an empty box.
+const QDate kOldestBirthDate(1880, 1, 1);
+const QDate kBirthDateUnknown = kOldestBirthDate.addDays(-1);
 
 QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new QLineEdit(parent);
@@ -68,11 +77,11 @@ void fillYesNo(QComboBox* combo) {
     combo->addItems({kYes, kNo});
 }
 
-// Selects the stored country. A stored value that the list does not offer is put at the top of
-// the list, so that saving the record keeps it rather than silently putting another country in
-// its place.
+// Selects the stored country. A stored value that the list does not offer (in exactly that
+// spelling) is put at the top of the list, so that saving the record keeps it rather than
+// silently putting another country in its place.
 void selectCountry(QComboBox* combo, const QString& stored) {
-    const int index = combo->findText(stored, Qt::MatchFixedString);
+    const int index = combo->findText(stored, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
         combo->setCurrentIndex(index);
         return;
@@ -81,7 +90,7 @@ void selectCountry(QComboBox* combo, const QString& stored) {
     combo->setCurrentIndex(0);
 }
 
-int indexOfValue(const QComboBox* combo, long value) {
+int indexOfValue(const QComboBox* combo, qint64 value) {
     for (int i = 0; i < combo->count(); ++i) {
         if (combo->itemData(i).toLongLong() == value) {
             return i;
@@ -90,10 +99,51 @@ int indexOfValue(const QComboBox* combo, long value) {
     return -1;
 }
 
+// The text of a box of several lines as it is stored: lines end in CR LF, as everywhere in the
+// school's data and as the printout expects.
+QString storedLines(const QPlainTextEdit* edit) {
+    QString text = edit->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+QVariant idData(qint64 id) {
+    return QVariant::fromValue(static_cast<qlonglong>(id));
+}
+
+// The fields of `edited` that still show what the record showed when it was read take the
+// stored value back, so that saving an unchanged field never rewrites it (a date that was never
+// given, line breaks, a number the list cannot show).
+Customer keepUnchanged(Customer edited, const Customer& shownAtLoad, const Customer& stored) {
+    const auto keep = [&](auto Customer::*field) {
+        if (edited.*field == shownAtLoad.*field) {
+            edited.*field = stored.*field;
+        }
+    };
+    keep(&Customer::first_name);
+    keep(&Customer::last_name);
+    keep(&Customer::Date_of_Birth);
+    keep(&Customer::medical);
+    keep(&Customer::insurance);
+    keep(&Customer::comments);
+    keep(&Customer::traininglevel);
+    keep(&Customer::address);
+    keep(&Customer::country);
+    keep(&Customer::telephone);
+    keep(&Customer::email_address);
+    keep(&Customer::hotel);
+    keep(&Customer::room);
+    keep(&Customer::emergencyname);
+    keep(&Customer::emergencyaddress);
+    keep(&Customer::emergencycountry);
+    keep(&Customer::emergencytelephone);
+    keep(&Customer::emergencyemail_address);
+    return edited;
+}
+
 }  // namespace
 
-frmCustomers::frmCustomers(Workspace& workspace)
-    : workspace_(workspace), store_(workspace.database()) {
+frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("frmCustomers"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav09.svg")));
 
@@ -167,13 +217,15 @@ frmCustomers::frmCustomers(Workspace& workspace)
     connect(cmbAgencyLevel, &QComboBox::activated, this, [this](int index) {
         fillTrainingLevels(cmbAgencyLevel->itemData(index).toLongLong());
     });
+    connect(cmdClearBirthDate, &QToolButton::clicked, this, &frmCustomers::setBirthDateUnknown);
     connect(cmdUploadPhoto, &QPushButton::clicked, this, &frmCustomers::uploadPhoto);
     connect(cmdSave, &QPushButton::clicked, this, &frmCustomers::save);
     connect(cmdDeleteCustomer, &QPushButton::clicked, this, &frmCustomers::deleteCustomer);
     connect(cmdPrint, &QPushButton::clicked, this, &frmCustomers::printDetails);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
 
-    load();
+    setProperty("helpTopic", 16);
+    setWindowTitle(QStringLiteral(" Adding New Customer"));
 }
 
 void frmCustomers::buildDetails() {
@@ -183,7 +235,12 @@ void frmCustomers::buildDetails() {
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DTPicker1->setCalendarPopup(true);
-    DTPicker1->setMinimumDate(QDate(1900, 1, 1));
+    DTPicker1->setMinimumDate(kBirthDateUnknown);
+    DTPicker1->setSpecialValueText(QStringLiteral(" "));
+    cmdClearBirthDate = new QToolButton(tabDetails);
+    cmdClearBirthDate->setObjectName(QStringLiteral("cmdClearBirthDate"));
+    cmdClearBirthDate->setText(QStringLiteral("Not known"));
+    cmdClearBirthDate->setToolTip(QStringLiteral("The date of birth is not known"));
     cmbInsurance = pickList(tabDetails, "cmbInsurance");
     fillYesNo(cmbInsurance);
     cmbMedical = pickList(tabDetails, "cmbMedical");
@@ -206,7 +263,10 @@ void frmCustomers::buildDetails() {
     cmdUploadPhoto->setObjectName(QStringLiteral("cmdUploadPhoto"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Date of Birth:"), DTPicker1);
+    auto* born = new QHBoxLayout;
+    born->addWidget(DTPicker1, 1);
+    born->addWidget(cmdClearBirthDate);
+    form->addRow(QStringLiteral("Date of Birth:"), born);
     form->addRow(QStringLiteral("Insurance:"), cmbInsurance);
     form->addRow(QStringLiteral("Medical:"), cmbMedical);
     auto* level = new QHBoxLayout;
@@ -272,6 +332,11 @@ void frmCustomers::buildLog() {
                         QStringLiteral("Time"), QStringLiteral("Site"), QStringLiteral("Time In"),
                         QStringLiteral("Max Depth"), QStringLiteral("Type")},
                        {80, 90, 50, 140, 70, 75, 40});
+    lstLog->setColumnKind(0, ReportList::Kind::Date);
+    lstLog->setColumnKind(1, ReportList::Kind::Number);
+    lstLog->setColumnKind(4, ReportList::Kind::Number);
+    lstLog->setColumnKind(5, ReportList::Kind::Number);
+    lstLog->setColumnKind(6, ReportList::Kind::Number);
     cmdPrintLog = new QPushButton(QStringLiteral("Print Dive Logs"), tabLog);
     cmdPrintLog->setObjectName(QStringLiteral("cmdPrintLog"));
     cmdShowRoster = new QPushButton(QStringLiteral("Show Roster For Selected Dive"), tabLog);
@@ -299,6 +364,7 @@ void frmCustomers::buildCourses() {
     courseList->setColumns({QStringLiteral("Course Name"), QStringLiteral("Agency"),
                             QStringLiteral("Instructor"), QStringLiteral("Date Signed Off")},
                            {150, 67, 150, 100});
+    courseList->setColumnKind(3, ReportList::Kind::Date);
     btnShowCourse =
         new QPushButton(QStringLiteral("Show Selected Course in Course Manager"), tabCourses);
     btnShowCourse->setObjectName(QStringLiteral("btnShowCourse"));
@@ -311,99 +377,150 @@ void frmCustomers::buildCourses() {
     TabStrip1->addTab(tabCourses, QStringLiteral("Courses Completed"));
 }
 
-long frmCustomers::customerId() const {
-    return txtID->text().toLong();
+bool frmCustomers::mayLeaveRecord() {
+    if (deleting_ || customerId_ >= 0 || !isVisible()) {
+        return true;
+    }
+    return workspace_.services().messages.askYesNo(
+        QStringLiteral("Are you sure you wish to close the window without saving your changes?"),
+        {}, Messages::Icon::None, this);
 }
 
-void frmCustomers::databaseFailed(const QString& what, const QString& detail) {
-    workspace_.services().messages.error(what + QStringLiteral("\n\n") + detail, {}, this);
+void frmCustomers::setCustomerId(qint64 id) {
+    customerId_ = id;
+    txtID->setText(QString::number(id));
+    lblID->setText(id < 0 ? QStringLiteral("None") : QString::number(id));
+}
+
+bool frmCustomers::showCustomer(qint64 customerId) {
+    if (!mayLeaveRecord()) {
+        return false;
+    }
+    {
+        BusyCursor busy;
+        TabStrip1->setCurrentIndex(0);
+        fillPickLists();
+        loadExisting(customerId);
+        tabChanged(TabStrip1->currentIndex());
+    }
+    workspace_.activate(this);
+    return true;
+}
+
+bool frmCustomers::showNewCustomer() {
+    if (!mayLeaveRecord()) {
+        return false;
+    }
+    {
+        BusyCursor busy;
+        TabStrip1->setCurrentIndex(0);
+        fillPickLists();
+        loadNew();
+        tabChanged(TabStrip1->currentIndex());
+    }
+    workspace_.activate(this);
+    return true;
 }
 
 void frmCustomers::fillPickLists() {
-    const std::vector<Choice> agencies = store_.agencies();
+    std::vector<Choice> agencies;
+    QStringList countries;
+    // Without its lists the record still opens; the message says why they are empty.
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The pick lists could not be read from the database."), [&] {
+                Db db = workspace_.database().open();
+                agencies = CourseCatalogueStore(db).agencies();
+                countries = ReferenceLists::countries(db);
+            });
     cmbAgencyLevel->clear();
+    cmbAgencyLevel->addItem(QStringLiteral("none"), idData(-1));
     for (const Choice& c : agencies) {
-        cmbAgencyLevel->addItem(c.text, QVariant::fromValue(static_cast<qlonglong>(c.value)));
+        cmbAgencyLevel->addItem(c.text, idData(c.value));
     }
-    const QStringList countries = store_.countries();
     cmbCountry->clear();
     cmbCountry->addItems(countries);
     cmbEmergencyCountry->clear();
     cmbEmergencyCountry->addItems(countries);
 }
 
-void frmCustomers::fillTrainingLevels(long agencyId) {
+void frmCustomers::fillTrainingLevels(qint64 agencyId) {
     cmbTrainingLevel->clear();
-    try {
-        for (const Choice& c : store_.coursesOfAgency(agencyId)) {
-            cmbTrainingLevel->addItem(c.text, QVariant::fromValue(static_cast<qlonglong>(c.value)));
-        }
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The courses could not be read from the database."),
-                       e.text());
+    std::vector<Choice> courses;
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The courses could not be read from the database."), [&] {
+                Db db = workspace_.database().open();
+                courses = CourseCatalogueStore(db).coursesOfAgency(agencyId);
+            });
+    if (courses.empty()) {
+        courses.push_back({QStringLiteral("none"), -1});
     }
-    cmbTrainingLevel->setCurrentIndex(cmbTrainingLevel->count() > 0 ? 0 : -1);
-}
-
-void frmCustomers::load() {
-    BusyCursor busy;
-    try {
-        fillPickLists();
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The pick lists could not be read from the database."),
-                       e.text());
+    for (const Choice& c : courses) {
+        cmbTrainingLevel->addItem(c.text, idData(c.value));
     }
-    const long id = workspace_.state().CurrentCustomerId;
-    if (id == -1) {
-        loadNew();
-    } else {
-        loadExisting(id);
-    }
-    tabChanged(TabStrip1->currentIndex());
+    cmbTrainingLevel->setCurrentIndex(0);
 }
 
 void frmCustomers::loadNew() {
+    loaded_.reset();
     DTPicker1->setDate(workspace_.services().clock.today());
     chkLocked->setChecked(false);
     setLocked(false);
     cmdPrint->setEnabled(false);
     cmdDeleteCustomer->setEnabled(false);
-    txtID->setText(QStringLiteral("-1"));
-    lblID->setText(QStringLiteral("None"));
+    setCustomerId(-1);
     setWindowTitle(QStringLiteral(" Adding New Customer"));
+    for (QLineEdit* edit : {txtFirstName, txtLastName, txtTelephone, txtEmail, txtHotel, txtRoom,
+                            txtEmergencyName, txtEmergencyTelephone, txtEmergencyEmail}) {
+        edit->clear();
+    }
+    for (QPlainTextEdit* edit : {txtComments, txtAddress, txtEmergencyAddress}) {
+        edit->clear();
+    }
     cmbInsurance->setCurrentText(kNo);
     cmbMedical->setCurrentText(kNo);
     cmbAgencyLevel->setCurrentIndex(0);
     cmbTrainingLevel->clear();
-    cmbTrainingLevel->addItem(QStringLiteral("none"), -1);
+    cmbTrainingLevel->addItem(QStringLiteral("none"), idData(-1));
     loadedTrainingLevel_ = -1;
     cmbCountry->setCurrentIndex(cmbCountry->count() > 0 ? 0 : -1);
     cmbEmergencyCountry->setCurrentIndex(cmbEmergencyCountry->count() > 0 ? 0 : -1);
+    lstLog->clear();
+    courseList->clear();
     clearPhoto();
     setProperty("helpTopic", 16);
 }
 
-void frmCustomers::loadExisting(long id) {
-    setWindowTitle(QStringLiteral(" Viewing Details for ") +
-                   workspace_.state().CurrentCustomerName);
+void frmCustomers::loadExisting(qint64 id) {
+    std::optional<Customer> found;
+    QByteArray photo;
+    std::optional<qint64> agency;
+    const bool read = attempt(workspace_.services().messages, this,
+                              QStringLiteral("The customer could not be read from the database."),
+                              [&] {
+                                  Db db = workspace_.database().open();
+                                  CustomerStore customers(db);
+                                  found = customers.find(id);
+                                  if (found && found->hasPhoto) {
+                                      photo = customers.photo(id);
+                                  }
+                                  if (found && found->traininglevel != -1) {
+                                      agency = CourseCatalogueStore(db).agencyOfCourse(
+                                          found->traininglevel);
+                                  }
+                              });
+    ProgramState& state = workspace_.state();
+    state.CurrentCustomerId = id;
+    state.CurrentCustomerName = found ? found->fullName() : QString();
+    setWindowTitle(QStringLiteral(" Viewing Details for ") + state.CurrentCustomerName);
     setProperty("helpTopic", 15);
-    txtID->setText(QString::number(id));
-    lblID->setText(QString::number(id));
+    setCustomerId(id);
     cmdDeleteCustomer->setEnabled(true);
     cmdPrint->setEnabled(true);
     chkLocked->setChecked(true);
     setLocked(true);
     clearPhoto();
-
-    std::optional<Customer> found;
-    try {
-        found = store_.find(id);
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The customer could not be read from the database."),
-                       e.text());
-        return;
-    }
-    if (!found) {
+    loaded_ = found;
+    if (!read || !found) {
         // The customer was deleted meanwhile: the record stays empty under its caption.
         return;
     }
@@ -411,15 +528,13 @@ void frmCustomers::loadExisting(long id) {
     txtFirstName->setText(c.first_name);
     txtLastName->setText(c.last_name);
     const QDate born = Dates::fromDateKey(c.Date_of_Birth);
-    if (born.isValid()) {
+    if (born.isValid() && born >= kOldestBirthDate) {
         DTPicker1->setDate(born);
+    } else {
+        setBirthDateUnknown();
     }
-    if (c.hasPhoto) {
-        try {
-            showPhoto(store_.photo(id));
-        } catch (const DbError&) {
-            // The record is shown without its picture.
-        }
+    if (!photo.isEmpty()) {
+        showPhoto(photo);
     }
     cmbInsurance->setCurrentText(c.insurance ? kYes : kNo);
     cmbMedical->setCurrentText(c.medical ? kYes : kNo);
@@ -428,21 +543,15 @@ void frmCustomers::loadExisting(long id) {
     if (c.traininglevel == -1) {
         cmbAgencyLevel->setCurrentIndex(0);
         cmbTrainingLevel->clear();
-        cmbTrainingLevel->addItem(QStringLiteral("none"), -1);
+        cmbTrainingLevel->addItem(QStringLiteral("none"), idData(-1));
+    } else if (agency) {
+        cmbAgencyLevel->setCurrentIndex(indexOfValue(cmbAgencyLevel, *agency));
+        fillTrainingLevels(*agency);
+        cmbTrainingLevel->setCurrentIndex(indexOfValue(cmbTrainingLevel, c.traininglevel));
     } else {
-        std::optional<long> agency;
-        try {
-            agency = store_.agencyOfCourse(c.traininglevel);
-        } catch (const DbError&) {
-        }
-        if (agency) {
-            cmbAgencyLevel->setCurrentIndex(indexOfValue(cmbAgencyLevel, *agency));
-            fillTrainingLevels(*agency);
-            cmbTrainingLevel->setCurrentIndex(indexOfValue(cmbTrainingLevel, c.traininglevel));
-        } else {
-            cmbAgencyLevel->setCurrentIndex(-1);
-            cmbTrainingLevel->clear();
-        }
+        // The course was deleted: both lists stay empty and a save keeps the stored level.
+        cmbAgencyLevel->setCurrentIndex(-1);
+        cmbTrainingLevel->clear();
     }
 
     txtComments->setPlainText(c.comments);
@@ -459,42 +568,46 @@ void frmCustomers::loadExisting(long id) {
     selectCountry(cmbEmergencyCountry, c.emergencycountry);
 
     refreshCustomerCourseList();
-    fillDiveLog(id);
+    fillDiveLog();
+    shownAtLoad_ = fromFields();
+}
+
+void frmCustomers::setBirthDateUnknown() {
+    DTPicker1->setDate(kBirthDateUnknown);
 }
 
 void frmCustomers::refreshCustomerCourseList() {
     std::vector<ReportList::Row> rows;
-    try {
-        for (const CompletedCourse& c : store_.completedCourses(customerId())) {
-            rows.push_back(
-                {QString::number(c.runId) + QStringLiteral("ID"),
-                 {c.courseName, c.agency, c.instructor, Dates::showDate(c.dateSignedOff)},
-                 {}});
-        }
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The completed courses could not be read from the database."),
-                       e.text());
-    }
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The completed courses could not be read from the database."), [&] {
+                Db db = workspace_.database().open();
+                for (const CompletedCourse& c : CustomerStore(db).completedCourses(customerId_)) {
+                    rows.push_back(
+                        {QString::number(c.runId) + QStringLiteral("ID"),
+                         {c.courseName, c.agency, c.instructor, Dates::showDate(c.dateSignedOff)},
+                         {}});
+                }
+            });
     courseList->setRows(std::move(rows));
     courseList->selectRow(0);
 }
 
-void frmCustomers::fillDiveLog(long id) {
+void frmCustomers::fillDiveLog() {
     const bool imperial = workspace_.settings().isImperial();
     std::vector<ReportList::Row> rows;
-    try {
-        for (const LoggedDive& d : store_.diveLog(id)) {
-            rows.push_back(
-                {QString::number(d.diveId) + QStringLiteral("ID") + QString::number(d.diveNumber),
-                 {Dates::showDate(d.date), QString::number(d.diveNumber), d.time, d.site,
-                  CustomerStore::duration(d.timeIn, d.timeOut),
-                  CustomerStore::depth(d.maxDepth, imperial), QString::number(d.tripType)},
-                 {}});
-        }
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The dive log could not be read from the database."),
-                       e.text());
-    }
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The dive log could not be read from the database."), [&] {
+                Db db = workspace_.database().open();
+                for (const LoggedDive& d : CustomerStore(db).diveLog(customerId_)) {
+                    rows.push_back({QString::number(d.diveId) + QStringLiteral("ID") +
+                                        QString::number(d.diveNumber),
+                                    {Dates::showDate(d.date), QString::number(d.diveNumber), d.time,
+                                     d.site, DiveFormats::duration(d.timeIn, d.timeOut),
+                                     DiveFormats::depth(d.maxDepth, imperial),
+                                     QString::number(d.tripType)},
+                                    {}});
+                }
+            });
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
 }
@@ -508,17 +621,20 @@ void frmCustomers::clearPhoto() {
 void frmCustomers::showPhoto(const QByteArray& bytes) {
     ReadImageDetails header;
     header.ReadImageBytes(bytes);
-    QImage picture;
-    if (header.ImageType() == ReadImageDetails::NotRecognised || !picture.loadFromData(bytes)) {
+    if (header.ImageType() == ReadImageDetails::NotRecognised) {
         return;
     }
-    // The header gives the size the picture is fitted by; the decoded picture is only drawn.
+    // The header gives the size the picture is fitted by; the picture is decoded at that size.
     const QSizeF twips(PictureFit::toTwips(header.Width()), PictureFit::toTwips(header.Height()));
     const QSizeF fitted = PictureFit::fitToFrame(
         twips, QSizeF(PictureFit::kPhotoFrameWidth, PictureFit::kPhotoFrameHeight));
     const QSize pixels(qRound(PictureFit::toPixels(fitted.width())),
                        qRound(PictureFit::toPixels(fitted.height())));
     if (pixels.isEmpty()) {
+        return;
+    }
+    const QImage picture = PhotoFile::decodeToFit(bytes, pixels);
+    if (picture.isNull()) {
         return;
     }
     imgPhoto->setText(QString());
@@ -542,13 +658,14 @@ void frmCustomers::setLocked(bool locked) {
         combo->setEnabled(!locked);
     }
     DTPicker1->setReadOnly(locked);
+    cmdClearBirthDate->setEnabled(!locked);
     cmdUploadPhoto->setEnabled(!locked);
 }
 
 void frmCustomers::tabChanged(int index) {
     const QString key = TabStrip1->tabBar()->tabData(index).toString();
     const bool needsSavedRecord = key == QLatin1String("Log") || key == QLatin1String("Courses");
-    if (needsSavedRecord && customerId() < 0) {
+    if (needsSavedRecord && customerId_ < 0) {
         // A record not saved yet has no dives or courses to show.
         const QSignalBlocker block(TabStrip1);
         TabStrip1->setCurrentIndex(previousTab_);
@@ -559,7 +676,7 @@ void frmCustomers::tabChanged(int index) {
 
 void frmCustomers::uploadPhoto() {
     Services& services = workspace_.services();
-    const long id = customerId();
+    const qint64 id = customerId_;
     if (id < 0) {
         services.messages.ok(
             QStringLiteral("Please save changes before uploading a customer photo"), {}, this);
@@ -570,50 +687,52 @@ void frmCustomers::uploadPhoto() {
     if (file.isEmpty()) {
         return;
     }
-    ReadImageDetails header;
-    header.ReadImageInfo(file);
-    QFile source(file);
-    QByteArray bytes;
-    if (source.open(QIODevice::ReadOnly)) {
-        bytes = source.readAll();
+    PhotoFile::Picture picture;
+    {
+        BusyCursor busy;
+        picture = PhotoFile::readForStoring(file);
     }
-    QImage check;
-    if (header.ImageType() == ReadImageDetails::NotRecognised || bytes.isEmpty() ||
-        !check.loadFromData(bytes)) {
-        services.messages.error(
-            QStringLiteral("Error uploading image, please check that the image is not corrupted"),
-            {}, this);
+    if (!picture.refusal.isEmpty()) {
+        if (picture.refusedAsCorrupt) {
+            services.messages.error(picture.refusal, {}, this);
+        } else {
+            services.messages.warning(picture.refusal, {}, this);
+        }
         return;
     }
-    try {
-        store_.storePhoto(id, file, bytes);
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The photo could not be stored in the database."), e.text());
+    // Stored first, shown once it is stored: the picture on screen is the one in the record.
+    if (!attempt(services.messages, this,
+                 QStringLiteral("The photo could not be stored in the database."), [&] {
+                     Db db = workspace_.database().open();
+                     CustomerStore(db).storePhoto(id, file, picture.bytes);
+                 })) {
         return;
     }
-    showPhoto(bytes);
+    showPhoto(picture.bytes);
 }
 
 Customer frmCustomers::fromFields() const {
     Customer c;
-    c.id = customerId();
+    c.id = customerId_;
     c.first_name = txtFirstName->text();
     c.last_name = txtLastName->text();
-    c.Date_of_Birth = Dates::dateKey(DTPicker1->date());
+    if (DTPicker1->date() != kBirthDateUnknown) {
+        c.Date_of_Birth = Dates::dateKey(DTPicker1->date());
+    }
     c.medical = cmbMedical->currentText() == kYes;
     c.insurance = cmbInsurance->currentText() == kYes;
-    c.comments = txtComments->toPlainText();
+    c.comments = storedLines(txtComments);
     // With no entry chosen (the course was deleted) the stored level stays as it was.
     c.traininglevel = cmbTrainingLevel->currentIndex() >= 0
-                          ? static_cast<long>(cmbTrainingLevel->currentData().toLongLong())
+                          ? cmbTrainingLevel->currentData().toLongLong()
                           : loadedTrainingLevel_;
-    c.address = txtAddress->toPlainText();
+    c.address = storedLines(txtAddress);
     c.country = cmbCountry->currentText();
     c.telephone = txtTelephone->text();
     c.email_address = txtEmail->text();
     c.hotel = txtHotel->text();
     c.room = txtRoom->text();
-    c.emergencyaddress = txtEmergencyAddress->toPlainText();
+    c.emergencyaddress = storedLines(txtEmergencyAddress);
     c.emergencycountry = cmbEmergencyCountry->currentText();
     c.emergencytelephone = txtEmergencyTelephone->text();
     c.emergencyemail_address = txtEmergencyEmail->text();
@@ -623,36 +742,47 @@ Customer frmCustomers::fromFields() const {
 
 void frmCustomers::save() {
     Messages& messages = workspace_.services().messages;
-    if (txtFirstName->text().isEmpty() || txtLastName->text().isEmpty()) {
+    if (txtFirstName->text().trimmed().isEmpty() || txtLastName->text().trimmed().isEmpty()) {
         messages.information(
             QStringLiteral("Please make sure you have entered a first and last name!"), {}, this);
         return;
     }
-    const Customer customer = fromFields();
-    try {
-        if (customer.id >= 0) {
-            store_.update(customer);
-        } else {
-            const long id = store_.insert(customer);
-            workspace_.state().CurrentCustomerId = id;
-            workspace_.state().CurrentCustomerName = customer.fullName();
-            txtID->setText(QString::number(id));
-            lblID->setText(QString::number(id));
-            {
-                BusyCursor busy;
-                fillPickLists();
-                loadExisting(id);
-            }
-            cmdDeleteCustomer->setEnabled(true);
-            messages.information(QStringLiteral("Customer added successfully"), {}, this);
-            setProperty("helpTopic", 15);
-            workspace_.refreshCustomerCount();
+    const Customer edited = fromFields();
+    if (customerId_ >= 0) {
+        if (!loaded_) {
+            // The record vanished before it was shown: there is nothing to write to.
+            return;
         }
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The customer could not be saved; nothing was changed."),
-                       e.text());
+        Customer stored = *loaded_;
+        const Customer toWrite = keepUnchanged(edited, shownAtLoad_, stored);
+        if (!attempt(messages, this,
+                     QStringLiteral("The customer could not be saved; nothing was changed."), [&] {
+                         Db db = workspace_.database().open();
+                         CustomerStore(db).update(stored, toWrite);
+                     })) {
+            return;
+        }
+        loaded_ = toWrite;
+        shownAtLoad_ = fromFields();
+        refreshSearch();
+        setFocus();
         return;
     }
+    qint64 id = -1;
+    if (!attempt(messages, this,
+                 QStringLiteral("The customer could not be saved; nothing was changed."), [&] {
+                     Db db = workspace_.database().open();
+                     id = CustomerStore(db).insert(edited);
+                 })) {
+        return;
+    }
+    {
+        BusyCursor busy;
+        fillPickLists();
+        loadExisting(id);
+    }
+    messages.information(QStringLiteral("Customer added successfully"), {}, this);
+    workspace_.refreshCustomerCount();
     refreshSearch();
     setFocus();
 }
@@ -663,11 +793,11 @@ void frmCustomers::deleteCustomer() {
                            QStringLiteral("Delete Customer?"), Messages::Icon::None, this)) {
         return;
     }
-    try {
-        store_.remove(customerId());
-    } catch (const DbError& e) {
-        databaseFailed(QStringLiteral("The customer could not be deleted; nothing was changed."),
-                       e.text());
+    if (!attempt(messages, this,
+                 QStringLiteral("The customer could not be deleted; nothing was changed."), [&] {
+                     Db db = workspace_.database().open();
+                     CustomerStore(db).remove(customerId_);
+                 })) {
         return;
     }
     if (parentWidget()) {
@@ -693,42 +823,58 @@ void frmCustomers::printDetails() {
     }
     sheet.firstName = txtFirstName->text();
     sheet.lastName = txtLastName->text();
-    sheet.dateOfBirth = DTPicker1->text();
-    sheet.address = txtAddress->toPlainText();
+    sheet.dateOfBirth = DTPicker1->date() == kBirthDateUnknown ? QString() : DTPicker1->text();
+    sheet.address = storedLines(txtAddress);
     sheet.country = cmbCountry->currentText();
     sheet.telephone = txtTelephone->text();
     sheet.email = txtEmail->text();
     sheet.medical = cmbMedical->currentText();
     sheet.insurance = cmbInsurance->currentText();
-    sheet.comments = txtComments->toPlainText();
+    sheet.comments = storedLines(txtComments);
+
+    const qint64 id = customerId_;
+    QByteArray photo;
+    if (!attempt(services.messages, this,
+                 QStringLiteral("The customer's details could not be printed."), [&] {
+                     Db db = workspace_.database().open();
+                     CustomerStore customers(db);
+                     if (sheet.withCourses) {
+                         sheet.courses = customers.printedCourses(id);
+                     }
+                     photo = customers.photo(id);
+                 })) {
+        return;
+    }
+    // The stored photograph, when there is one (no bytes make no picture).
+    sheet.photo = PhotoFile::decodeToFit(photo, QSize(1200, 1600));
 
     BusyCursor busy;
     PainterCanvas canvas(printer);
     canvas.setCopies(printer.copyCount());
-    try {
-        if (sheet.withCourses) {
-            sheet.courses = store_.printedCourses(customerId());
-        }
-        // The stored photograph, when there is one (no bytes make no picture).
-        sheet.photo.loadFromData(store_.photo(customerId()));
-        CustomerPrintout::print(canvas, sheet);
-    } catch (const std::exception&) {
-        // Whatever went wrong, nothing half-printed comes out of the printer.
+    const bool printed = attempt(services.messages, this,
+                                 QStringLiteral("The customer's details could not be printed."),
+                                 [&] { CustomerPrintout::print(canvas, sheet); });
+    if (!printed) {
+        // Nothing half-printed comes out of the printer.
         try {
             canvas.abandonDocument();
         } catch (const std::exception&) {
+            // The document is gone either way; the user has been told.
         }
     }
 }
 
 void frmCustomers::refreshSearch() {
-    if (Student_Search* search = workspace_.find<Student_Search>()) {
-        search->search();
+    if (customerId_ < 0) {
+        return;
+    }
+    if (auto* search = workspace_.findAs<CustomerSearchHandOff>(QStringLiteral("Student_Search"))) {
+        search->refreshCustomer(customerId_);
     }
 }
 
 void frmCustomers::closeEvent(QCloseEvent* event) {
-    if (!deleting_ && customerId() < 0 &&
+    if (!deleting_ && customerId_ < 0 &&
         !workspace_.services().messages.askYesNo(
             QStringLiteral("Are you sure you wish to close the window without saving your "
                            "changes?"),

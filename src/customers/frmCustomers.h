@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "customers/CustomerStore.h"
+#include "shell/HandOffs.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,22 +14,64 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
 class ReportList;
 class Workspace;
 
 // One customer's record on five tabs: shown, edited, added, deleted, given a photograph, with the
-// customer's completed courses and logged dives. Which customer it shows is decided when it
-// opens, by the workspace's CurrentCustomerId (-1: a new, empty record).
-class frmCustomers : public QWidget {
+// customer's completed courses and logged dives. It is opened on a customer through
+// showCustomer, or empty for a new customer through showNewCustomer (CustomerRecordHandOff).
+class frmCustomers : public QWidget, public CustomerRecordHandOff {
     Q_OBJECT
 public:
     explicit frmCustomers(Workspace& workspace);
 
-    // Fills the list of completed courses again (also after a course name was deleted).
-    void refreshCustomerCourseList();
+    bool showCustomer(qint64 customerId) override;
+    bool showNewCustomer() override;
+    qint64 customerId() const override { return customerId_; }
+    void refreshCustomerCourseList() override;
 
-    // The id of the record shown; -1 while a new record is not saved yet.
-    long customerId() const;
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildDetails();
+    void buildContact();
+    void buildEmergency();
+    void buildLog();
+    void buildCourses();
+
+    // Whether the window may let go of what it shows (asks about a new record not saved yet).
+    bool mayLeaveRecord();
+    void setCustomerId(qint64 id);
+    void loadNew();
+    void loadExisting(qint64 id);
+    void fillPickLists();
+    void fillTrainingLevels(qint64 agencyId);
+    void fillDiveLog();
+    void showPhoto(const QByteArray& bytes);
+    void clearPhoto();
+    void setLocked(bool locked);
+    void tabChanged(int index);
+    void setBirthDateUnknown();
+
+    void uploadPhoto();
+    void save();
+    void deleteCustomer();
+    void printDetails();
+    Customer fromFields() const;
+    void refreshSearch();
+
+    Workspace& workspace_;
+    // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.
+    qint64 customerId_ = -1;
+    // The record as it was read, so that a save writes only what the user changed.
+    std::optional<Customer> loaded_;
+    // What the fields showed right after the record was read.
+    Customer shownAtLoad_;
+    qint64 loadedTrainingLevel_ = -1;
+    int previousTab_ = 0;
+    bool deleting_ = false;
 
     QLineEdit* txtFirstName = nullptr;
     QLineEdit* txtLastName = nullptr;
@@ -41,6 +85,7 @@ public:
     QWidget* tabCourses = nullptr;
 
     QDateEdit* DTPicker1 = nullptr;
+    QToolButton* cmdClearBirthDate = nullptr;
     QComboBox* cmbInsurance = nullptr;
     QComboBox* cmbMedical = nullptr;
     QComboBox* cmbAgencyLevel = nullptr;
@@ -75,39 +120,4 @@ public:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdDeleteCustomer = nullptr;
     QPushButton* cmdClose = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildDetails();
-    void buildContact();
-    void buildEmergency();
-    void buildLog();
-    void buildCourses();
-
-    void load();
-    void loadNew();
-    void loadExisting(long id);
-    void fillPickLists();
-    void fillTrainingLevels(long agencyId);
-    void fillDiveLog(long id);
-    void showPhoto(const QByteArray& bytes);
-    void clearPhoto();
-    void setLocked(bool locked);
-    void tabChanged(int index);
-
-    void uploadPhoto();
-    void save();
-    void deleteCustomer();
-    void printDetails();
-    Customer fromFields() const;
-    void refreshSearch();
-    void databaseFailed(const QString& what, const QString& detail);
-
-    Workspace& workspace_;
-    CustomerStore store_;
-    long loadedTrainingLevel_ = -1;
-    int previousTab_ = 0;
-    bool deleting_ = false;
 };

@@ -2,24 +2,14 @@
 
 #include <QDesktopServices>
 
-#include "shell/HelpWindow.h"
-
-QtDesktop::QtDesktop() = default;
-
-QtDesktop::~QtDesktop() {
-    delete help_.data();
-}
+QtDesktop::QtDesktop(std::function<void(int)> showHelp) : showHelp_(std::move(showHelp)) {}
 
 bool QtDesktop::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
 void QtDesktop::showHelp(int topic) {
-    if (!help_) {
-        help_ = new HelpWindow();
+    if (showHelp_) {
+        showHelp_(topic);
     }
-    help_->showTopic(topic);
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
 }

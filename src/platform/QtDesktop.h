@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QPointer>
+#include <functional>
 
 #include "platform/Desktop.h"
 
-class HelpWindow;
-
+// The desktop of the running program: web pages and mail through the system's handlers, help
+// through the viewer the program hands in.
 class QtDesktop final : public Desktop {
 public:
-    QtDesktop();
-    ~QtDesktop() override;
+    explicit QtDesktop(std::function<void(int topic)> showHelp = {});
     bool openUrl(const QUrl& url) override;
     void showHelp(int topic) override;
 
 private:
-    QPointer<HelpWindow> help_;
+    std::function<void(int)> showHelp_;
 };

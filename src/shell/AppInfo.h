@@ -2,16 +2,23 @@
 
 #include <QString>
 
+#include "Version.h"
+
 namespace AppInfo {
 
 inline QString title() {
     return QStringLiteral("Tidewrangle Vevu Divize");
 }
-constexpr int kMajor = 1;
-constexpr int kMinor = 0;
-constexpr int kRevision = 3;
+constexpr int kMajor = DIVIZE_VERSION_MAJOR;
+constexpr int kMinor = DIVIZE_VERSION_MINOR;
+constexpr int kRevision = DIVIZE_VERSION_PATCH;
+// "1.0.3": the About window's form.
 inline QString version() {
     return QStringLiteral("%1.%2.%3").arg(kMajor).arg(kMinor).arg(kRevision);
+}
+// "1.03": the splash screen's form, minor and revision run together.
+inline QString shortVersion() {
+    return QStringLiteral("%1.%2%3").arg(kMajor).arg(kMinor).arg(kRevision);
 }
 inline QString databaseFileName() {
     return QStringLiteral("vevudivize.mdb");

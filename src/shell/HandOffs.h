@@ -3,16 +3,50 @@
 #include <QString>
 #include <optional>
 
-// What one window asks of another that is open. A window that others hand work to implements
-// the matching interface; the asking window finds it in the workspace by its name, so that the
-// hand-off works as soon as that window is part of the program.
+// What one feature's window asks of another feature's window. A window that others hand work
+// to implements the matching interface; the asking feature gets it from the workspace by object
+// name, without including the window:
+//
+//   if (auto* record = ws.handOff<CustomerRecordHandOff>("frmCustomers")) {
+//       record->showCustomer(id);      // loaded hidden first when it was not open
+//   }
+//   if (auto* roster = ws.findAs<RosterHandOff>("frmTripList")) { ... }   // only when open
+//
+// Ids are qint64 throughout.
+
+// The customer record, object name "frmCustomers".
+class CustomerRecordHandOff {
+public:
+    virtual ~CustomerRecordHandOff() = default;
+    // Shows that customer's record afresh, in front, with the focus; the only way the record
+    // is opened on a customer. False when the window holds a new record not saved yet and the
+    // user keeps it.
+    virtual bool showCustomer(qint64 customerId) = 0;
+    // The same for an empty record of a new customer.
+    virtual bool showNewCustomer() = 0;
+    // The customer shown; -1 while a new record is not saved yet.
+    virtual qint64 customerId() const = 0;
+    // Fills the list of completed courses again (after course runs or course names changed).
+    virtual void refreshCustomerCourseList() = 0;
+};
+
+// The customer search, object name "Student_Search".
+class CustomerSearchHandOff {
+public:
+    virtual ~CustomerSearchHandOff() = default;
+    // Brings one customer's row up to date after a change: it changes, joins or leaves the
+    // list as a new search with the last search's name parts would have it.
+    virtual void refreshCustomer(qint64 customerId) = 0;
+    // Enables "Add to Open Course" exactly while course management lists a course run.
+    virtual void updateAddToCourse() = 0;
+};
 
 // The trip roster, object name "frmTripList".
 class RosterHandOff {
 public:
     virtual ~RosterHandOff() = default;
     // The trip the roster shows.
-    virtual long currentDiveId() const = 0;
+    virtual qint64 currentDiveId() const = 0;
     // The number in the roster's default-tanks box.
     virtual double defaultTanks() const = 0;
     // The text of the roster's default-role list.
@@ -29,7 +63,7 @@ public:
     // Whether its list of course runs has any row.
     virtual bool hasCourseRuns() const = 0;
     // The run selected in that list.
-    virtual std::optional<long> selectedCourseRun() const = 0;
-    // Loads the selected run's details again, as a click on its row does.
+    virtual std::optional<qint64> selectedCourseRun() const = 0;
+    // Loads the selected run's participants again, as a click on its row does.
     virtual void refreshSelectedCourseRun() = 0;
 };

@@ -44,3 +44,17 @@ QString HelpWindow::pageForTopic(int topic) {
 void HelpWindow::showTopic(int topic) {
     txtHelp->setSource(QUrl(pageForTopic(topic)));
 }
+
+HelpViewer::~HelpViewer() {
+    delete window_;
+}
+
+void HelpViewer::show(int topic) {
+    if (!window_) {
+        window_ = new HelpWindow();
+    }
+    window_->showTopic(topic);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}

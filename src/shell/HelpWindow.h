@@ -17,3 +17,16 @@ public:
 
     QTextBrowser* txtHelp = nullptr;
 };
+
+// The one help window of the program, made on first use and kept until the viewer goes.
+class HelpViewer {
+public:
+    HelpViewer() = default;
+    ~HelpViewer();
+    HelpViewer(const HelpViewer&) = delete;
+    HelpViewer& operator=(const HelpViewer&) = delete;
+    void show(int topic);
+
+private:
+    HelpWindow* window_ = nullptr;
+};

@@ -2,26 +2,29 @@
 
 #include <QHash>
 #include <QMainWindow>
-#include <functional>
 
 #include "platform/Services.h"
+#include "shell/EntryRegistry.h"
 
 class MdiBackground;
 class NavigationBar;
 class QAction;
 class QLabel;
 class QMenu;
+class QShortcut;
 class QStatusBar;
 class QToolButton;
 class Settings;
 class Workspace;
 
 // The main window: the navigation bar on the left, the menus, the document area where the
-// feature windows open, and the status bar with the customer count.
+// feature windows open, and the status bar with the customer count. Its entries come from the
+// registry the features filled.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    MainWindow(Services& services, Settings& settings, const QString& programFolder);
+    MainWindow(Services& services, Settings& settings, const QString& programFolder,
+               const EntryRegistry& entries);
     ~MainWindow() override;
 
     Workspace& workspace() { return *workspace_; }
@@ -35,16 +38,16 @@ public:
     void fillNavigationBar();
     void rightJustifyHelp();
 
-    // The menu action or navigation item of an entry key ("Diary", "Search", ...).
+    // The menu action of an entry key ("Diary", "Search", "Exit", ...).
     QAction* action(const QString& key) const { return actions_.value(key); }
-    // Runs an entry as its navigation item would.
+    // Runs an entry as its navigation item and its menu item do.
     void openEntry(const QString& key);
     // Whether an entry opens something (entries whose windows are not there yet are disabled).
-    bool isEntryAvailable(const QString& key) const { return openers_.contains(key); }
+    bool isEntryAvailable(const QString& key) const { return entries_.hasOpener(key); }
 
     QString customerCountText() const;
 
-    // "E&xit": asks, and on Yes ends the program.
+    // "E&xit": asks, and on Yes ends the program at once.
     void exitProgram();
 
 Q_SIGNALS:
@@ -58,18 +61,15 @@ protected:
 
 private:
     void buildMenus();
-    void buildOpeners();
-    QAction* addEntry(QMenu* menu, const QString& key, const QString& caption,
-                      const QKeySequence& shortcut);
     void paintBackground();
-    void showHelp();
-    void addCustomer();
-    void exportEmailAddresses();
-    void showAbout();
+    // F1: the help page of the active window's topic.
+    void showContextHelp();
     void fillWindowMenu();
+    bool askToQuit();
 
     Services& services_;
     Settings& settings_;
+    EntryRegistry entries_;
     QWidget* picMainFrame = nullptr;
     NavigationBar* vbalListBar1 = nullptr;
     MdiBackground* mdiArea = nullptr;
@@ -78,9 +78,8 @@ private:
     QMenu* mnuWindow = nullptr;
     QMenu* mnuHelp = nullptr;
     QToolButton* btnHelpMenu = nullptr;
+    QShortcut* contextHelp_ = nullptr;
     Workspace* workspace_ = nullptr;
     QHash<QString, QAction*> actions_;
-    QHash<QString, std::function<void()>> openers_;
     bool firstResizePending_ = false;
-    bool quitConfirmed_ = false;
 };

@@ -16,10 +16,11 @@
 #include "store/Settings.h"
 
 StartUp::StartUp(Services& services, Settings& settings, const QString& programFolder,
-                 int splashMilliseconds)
+                 const EntryRegistry& entries, int splashMilliseconds)
     : services_(services),
       settings_(settings),
       programFolder_(programFolder),
+      entries_(entries),
       splashMilliseconds_(splashMilliseconds) {}
 
 StartUp::~StartUp() {
@@ -35,7 +36,7 @@ StartUp::Result StartUp::run() {
     }
 
     // The main window is made hidden; the program folder is recorded in its workspace.
-    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_);
+    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_, entries_);
     connect(main_.get(), &MainWindow::quitRequested, this, &StartUp::quitRequested);
 
     splash_ = new frmSplash(splashMilliseconds_);

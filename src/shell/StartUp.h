@@ -8,6 +8,7 @@
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
 
+class EntryRegistry;
 class MainWindow;
 class Settings;
 class SingleInstance;
@@ -20,7 +21,7 @@ public:
     enum class Result { Running, AnotherCopy };
 
     StartUp(Services& services, Settings& settings, const QString& programFolder,
-            int splashMilliseconds = 8000);
+            const EntryRegistry& entries, int splashMilliseconds = 8000);
     ~StartUp() override;
 
     // Runs every step up to the splash screen; the rest follows when the splash closes.
@@ -43,6 +44,7 @@ private:
     Services& services_;
     Settings& settings_;
     QString programFolder_;
+    const EntryRegistry& entries_;
     int splashMilliseconds_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<MainWindow> main_;

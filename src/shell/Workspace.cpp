@@ -17,13 +17,50 @@ Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
     state_.databasePath = database_.path();
 }
 
+Workspace::~Workspace() = default;
+
+void Workspace::registerWindow(const QString& name, Factory factory) {
+    factories_.insert(name, std::move(factory));
+}
+
 QWidget* Workspace::find(const QString& name) const {
-    for (const QPointer<QMdiSubWindow>& frame : windows_) {
-        if (frame && frame->widget() && frame->widget()->objectName() == name) {
-            return frame->widget();
-        }
+    const auto it = windows_.constFind(name);
+    if (it == windows_.constEnd() || it.value().isNull()) {
+        return nullptr;
     }
-    return nullptr;
+    return it.value()->widget();
+}
+
+QWidget* Workspace::loadHidden(const QString& name) {
+    if (QWidget* open = find(name)) {
+        return open;
+    }
+    const auto factory = factories_.constFind(name);
+    if (factory == factories_.constEnd()) {
+        return nullptr;
+    }
+    QWidget* window = factory.value()(*this);
+    if (!window) {
+        return nullptr;
+    }
+    if (window->objectName().isEmpty()) {
+        window->setObjectName(name);
+    }
+    adopt(window);
+    return window;
+}
+
+QWidget* Workspace::show(const QString& name) {
+    QWidget* window = loadHidden(name);
+    if (window) {
+        activate(window);
+    }
+    return window;
+}
+
+bool Workspace::close(const QString& name) {
+    QWidget* window = find(name);
+    return !window || closeWindow(window);
 }
 
 namespace {
@@ -38,24 +75,27 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         QMdiSubWindow::closeEvent(event);
         if (event->isAccepted() && onClosed) {
-            onClosed();
+            // Once only, and not from the frame's own destruction.
+            auto closed = std::move(onClosed);
+            onClosed = nullptr;
+            closed();
         }
     }
 };
 
 }  // namespace
 
-QMdiSubWindow* Workspace::adopt(QWidget* window) {
+void Workspace::adopt(QWidget* window) {
+    const QString name = window->objectName();
     auto* frame = new WorkspaceFrame;
     frame->setWidget(window);
     area_.addSubWindow(frame);
-    frame->onClosed = [this, frame] {
-        for (auto it = windows_.begin(); it != windows_.end(); ++it) {
-            if (it.value() == frame) {
-                windows_.erase(it);
-                break;
-            }
+    frame->onClosed = [this, frame, name] {
+        const auto it = windows_.find(name);
+        if (it != windows_.end() && it.value() == frame) {
+            windows_.erase(it);
         }
+        Q_EMIT windowClosed(name);
     };
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(window->windowIcon());
@@ -67,7 +107,8 @@ QMdiSubWindow* Workspace::adopt(QWidget* window) {
     }
     frame->hide();
     frame->setProperty("divizePlaced", false);
-    return frame;
+    windows_.insert(name, frame);
+    Q_EMIT windowOpened(name);
 }
 
 void Workspace::activate(QWidget* window) {

@@ -5,7 +5,7 @@
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
-#include <typeindex>
+#include <functional>
 
 #include "platform/Services.h"
 #include "store/Database.h"
@@ -13,16 +13,21 @@
 
 class Settings;
 
-// The main window's document area with the registry of the feature windows: at most one of each
-// kind is open; opening an open one brings it to the front. Windows reach each other, the
-// program-wide values and the services only through the workspace.
+// The main window's document area with the registry of the feature windows: at most one window
+// of each object name is open; opening an open one brings it to the front. Windows reach each
+// other, the program-wide values, the database and the services only through the workspace.
 //
-// A feature window T is a QWidget constructed as T(Workspace&). Its window title, size policy
-// and help topic (the int property "helpTopic") are its own.
+// A feature window is a QWidget whose object name is its class name (frmCustomers), built as
+// T(Workspace&). Its window title, size and help topic (the int property "helpTopic") are its
+// own. Each feature registers a factory for its windows by object name, so that another feature
+// can be handed the window without including it (handOff<I>(name)).
 class Workspace : public QObject {
     Q_OBJECT
 public:
+    using Factory = std::function<QWidget*(Workspace&)>;
+
     Workspace(QMdiArea& area, Services& services, Settings& settings, const QString& programFolder);
+    ~Workspace() override;
 
     ProgramState& state() { return state_; }
     Services& services() { return services_; }
@@ -30,54 +35,54 @@ public:
     const Database& database() const { return database_; }
     QMdiArea& area() { return area_; }
 
-    // The open (shown or hidden) window of kind T, or null.
+    // How the window of object name `name` is made when a feature asks for it.
+    void registerWindow(const QString& name, Factory factory);
+    bool hasFactory(const QString& name) const { return factories_.contains(name); }
+
+    // The open (shown or hidden) window of that object name, or null.
+    QWidget* find(const QString& name) const;
     template <class T>
     T* find() const {
-        const auto it = windows_.constFind(std::type_index(typeid(T)));
-        if (it == windows_.constEnd() || it.value().isNull()) {
-            return nullptr;
-        }
-        return qobject_cast<T*>(it.value()->widget());
+        return qobject_cast<T*>(find(nameOf<T>()));
     }
-
-    // The open (shown or hidden) window whose object name is `name`, or null. Windows that are
-    // handed work implement an interface of HandOffs.h; `findAs` gives that interface.
-    QWidget* find(const QString& name) const;
+    // The open window of that name as the hand-off it implements, or null.
     template <class I>
     I* findAs(const QString& name) const {
         return dynamic_cast<I*>(find(name));
     }
 
-    // Opens a window of kind T, or brings the open one to the front, and gives it the focus.
-    template <class T>
-    T* show() {
-        T* window = find<T>();
-        if (!window) {
-            window = loadHidden<T>();
-        }
-        if (window) {
-            activate(window);
-        }
-        return window;
-    }
-
-    // Prepares a window of kind T without showing it (the open one when there is one).
+    // The open window of that name, or a new one made hidden by its factory; null when no
+    // feature registered one.
+    QWidget* loadHidden(const QString& name);
     template <class T>
     T* loadHidden() {
-        if (T* open = find<T>()) {
-            return open;
+        if (QWidget* open = find(nameOf<T>())) {
+            return qobject_cast<T*>(open);
         }
         auto* window = new T(*this);
-        QMdiSubWindow* frame = adopt(window);
-        windows_.insert(std::type_index(typeid(T)), frame);
+        adopt(window);
+        return window;
+    }
+    // The window of that name as the hand-off it implements, loaded hidden when not open.
+    template <class I>
+    I* handOff(const QString& name) {
+        return dynamic_cast<I*>(loadHidden(name));
+    }
+
+    // Opens a window, or brings the open one to the front, and gives it the focus.
+    QWidget* show(const QString& name);
+    template <class T>
+    T* show() {
+        T* window = loadHidden<T>();
+        activate(window);
         return window;
     }
 
-    // Closes the window of kind T when it is open; false when it refused to close.
+    // Closes the window when it is open; false when it refused to close.
+    bool close(const QString& name);
     template <class T>
     bool close() {
-        T* window = find<T>();
-        return !window || closeWindow(window);
+        return close(nameOf<T>());
     }
 
     // Shows a window and gives it the focus; places it by the centring rule the first time.
@@ -89,16 +94,26 @@ public:
     // Asks the main window to show the customer count again.
     void refreshCustomerCount() { Q_EMIT customerCountChanged(); }
 
+    template <class T>
+    static QString nameOf() {
+        return QString::fromLatin1(T::staticMetaObject.className());
+    }
+
 Q_SIGNALS:
     void customerCountChanged();
+    // A window was loaded (shown or hidden) or has closed; buttons that depend on another
+    // window being open follow these.
+    void windowOpened(const QString& name);
+    void windowClosed(const QString& name);
 
 private:
-    QMdiSubWindow* adopt(QWidget* window);
+    void adopt(QWidget* window);
 
     QMdiArea& area_;
     Services& services_;
     Settings& settings_;
     ProgramState state_;
     Database database_;
-    QHash<std::type_index, QPointer<QMdiSubWindow>> windows_;
+    QHash<QString, Factory> factories_;
+    QHash<QString, QPointer<QMdiSubWindow>> windows_;
 };

@@ -29,7 +29,7 @@ frmSplash::frmSplash(int milliseconds, QWidget* parent)
     big.setBold(true);
     product->setFont(big);
 
-    auto* version = new QLabel(QStringLiteral("Version 1.03"), this);
+    auto* version = new QLabel(QStringLiteral("Version ") + AppInfo::shortVersion(), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     auto* prompt = new QLabel(QStringLiteral("Click to continue......"), this);
     prompt->setObjectName(QStringLiteral("lblClick"));

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include "store/Connection.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "store/Schema.h"
@@ -14,8 +15,19 @@ namespace {
 constexpr auto kNotADatabase = "26";
 }  // namespace
 
+Database::Database(QString path) : path_(std::move(path)) {}
+
+Database::~Database() = default;
+
 Db Database::open() const {
-    return Db(path_);
+    if (!connection_) {
+        connection_ = std::make_shared<Connection>(path_);
+    }
+    return Db(connection_);
+}
+
+void Database::close() const {
+    connection_.reset();
 }
 
 Database::State Database::check(QString* reason) const {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
+class Connection;
 class Db;
 
-// The school's database file. It knows the path; each operation opens its own connection with
-// open() and lets go of the file when that connection goes out of scope.
+// The school's database file. It knows the path and keeps one connection open for the program's
+// life, lending it to each operation through open(). Backup, restore and compact close it with
+// close() before they replace the file; the next open() opens the file again.
 class Database {
 public:
     enum class State {
@@ -15,10 +18,16 @@ public:
         Unreadable,    // the file cannot be opened (permissions, a folder, ...)
     };
 
-    explicit Database(QString path) : path_(std::move(path)) {}
+    explicit Database(QString path);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    // The connection for one operation; the first call opens the file.
     Db open() const;
+    // Lets go of the file. An operation still holding a Db keeps the old connection until it ends.
+    void close() const;
 
     // Looks at the file without changing it.
     State check(QString* reason = nullptr) const;
@@ -30,4 +39,5 @@ public:
 
 private:
     QString path_;
+    mutable std::shared_ptr<Connection> connection_;
 };

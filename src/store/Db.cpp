@@ -7,7 +7,9 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include "store/Connection.h"
 #include "store/DbError.h"
+#include "store/TextMatch.h"
 
 namespace {
 
@@ -21,9 +23,15 @@ QAtomicInteger<quint64> connectionCounter;
     throw DbError(error.nativeErrorCode(), text);
 }
 
+[[noreturn]] void raise(sqlite3* engine) {
+    throw DbError(QString::number(sqlite3_extended_errcode(engine) & 0xff),
+                  QString::fromUtf8(sqlite3_errmsg(engine)));
+}
+
 }  // namespace
 
-Db::Db(const QString& path) : name_(QStringLiteral("divize-%1").arg(++connectionCounter)) {
+Connection::Connection(const QString& path)
+    : path_(path), name_(QStringLiteral("divize-%1").arg(++connectionCounter)) {
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     if (!db_.isValid()) {
         throw DbError(QStringLiteral("-1"), QStringLiteral("The SQLite driver is not available"));
@@ -41,16 +49,27 @@ Db::Db(const QString& path) : name_(QStringLiteral("divize-%1").arg(++connection
         QSqlDatabase::removeDatabase(name_);
         raise(error);
     }
-    // Each operation has a fresh connection and so a cold page cache; reading the file through
-    // a memory map spares copying every page it reads. The map goes with the connection.
-    QSqlQuery(QStringLiteral("PRAGMA mmap_size = 268435456"), db_);
+    const QVariant handle = db_.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        engine_ = *static_cast<sqlite3* const*>(handle.constData());
+    }
+    if (!engine_) {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name_);
+        throw DbError(QStringLiteral("-1"), QStringLiteral("The database handle is not SQLite"));
+    }
+    // The connection lives as long as the program: reading through a memory map spares copying
+    // each page the searches walk.
+    sqlite3_exec(engine_, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
+    TextMatch::registerFunctions(engine_);
 }
 
-Db::~Db() {
+Connection::~Connection() {
     if (db_.isOpen()) {
-        if (inTransaction_) {
+        if (depth > 0) {
             // An operation that threw halfway leaves nothing half-written behind.
-            QSqlQuery(QStringLiteral("ROLLBACK"), db_);
+            sqlite3_exec(engine_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
         db_.close();
     }
@@ -58,9 +77,29 @@ Db::~Db() {
     QSqlDatabase::removeDatabase(name_);
 }
 
-QSqlQuery Db::run(const QString& sql, const QVariantList& values, bool forwardOnly) {
-    QSqlQuery q(db_);
-    q.setForwardOnly(forwardOnly);
+quint64 Connection::openedSoFar() {
+    return connectionCounter.loadRelaxed();
+}
+
+Db::Db(const QString& path) : connection_(std::make_shared<Connection>(path)) {}
+
+Db::Db(std::shared_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+Db::Db(Db&&) noexcept = default;
+
+Db::~Db() = default;
+
+QSqlDatabase& Db::handle() {
+    return connection_->database();
+}
+
+sqlite3* Db::engine() {
+    return connection_->engine();
+}
+
+QSqlQuery Db::run(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(connection_->database());
+    q.setForwardOnly(true);
     if (!q.prepare(sql)) {
         raise(q.lastError());
     }
@@ -74,11 +113,11 @@ QSqlQuery Db::run(const QString& sql, const QVariantList& values, bool forwardOn
 }
 
 QSqlQuery Db::query(const QString& sql, std::initializer_list<QVariant> values) {
-    return run(sql, QVariantList(values), true);
+    return run(sql, QVariantList(values));
 }
 
 QSqlQuery Db::query(const QString& sql, const QVariantList& values) {
-    return run(sql, values, true);
+    return run(sql, values);
 }
 
 int Db::exec(const QString& sql, std::initializer_list<QVariant> values) {
@@ -86,7 +125,7 @@ int Db::exec(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 int Db::exec(const QString& sql, const QVariantList& values) {
-    return run(sql, values, true).numRowsAffected();
+    return run(sql, values).numRowsAffected();
 }
 
 qint64 Db::insert(const QString& sql, std::initializer_list<QVariant> values) {
@@ -94,12 +133,16 @@ qint64 Db::insert(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 qint64 Db::insert(const QString& sql, const QVariantList& values) {
-    QSqlQuery q = run(sql, values, true);
+    QSqlQuery q = run(sql, values);
     return q.lastInsertId().toLongLong();
 }
 
 QVariant Db::scalar(const QString& sql, std::initializer_list<QVariant> values) {
-    QSqlQuery q = run(sql, QVariantList(values), true);
+    return scalar(sql, QVariantList(values));
+}
+
+QVariant Db::scalar(const QString& sql, const QVariantList& values) {
+    QSqlQuery q = run(sql, values);
     if (q.next()) {
         return q.value(0);
     }
@@ -129,95 +172,106 @@ QByteArrayView RowView::utf8(int column) const {
                  : QByteArrayView();
 }
 
+namespace {
+
+// Finalizes a statement however the walk over its rows ends.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+int bind(sqlite3_stmt* statement, int place, const QVariant& v) {
+    if (v.isNull()) {
+        return sqlite3_bind_null(statement, place);
+    }
+    switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Long:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            return sqlite3_bind_int64(statement, place, v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_bind_double(statement, place, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            return sqlite3_bind_blob64(statement, place, bytes.constData(),
+                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray utf8 = v.toString().toUtf8();
+            return sqlite3_bind_text64(statement, place, utf8.constData(),
+                                       static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                                       SQLITE_UTF8);
+        }
+    }
+}
+
+}  // namespace
+
 void Db::each(const QString& sql, const QVariantList& values,
               const std::function<void(const RowView&)>& row) {
-    const QVariant handle = db_.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) {
-        throw DbError(QStringLiteral("-1"), QStringLiteral("The database handle is not SQLite"));
-    }
-    sqlite3* engine = *static_cast<sqlite3* const*>(handle.constData());
+    sqlite3* db = engine();
     const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* statement = nullptr;
-    const auto fail = [engine, &statement]() {
-        const DbError error(QString::number(sqlite3_errcode(engine)),
-                            QString::fromUtf8(sqlite3_errmsg(engine)));
-        sqlite3_finalize(statement);
-        throw error;
-    };
-    if (sqlite3_prepare_v2(engine, text.constData(), static_cast<int>(text.size()), &statement,
+    Statement statement;
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &statement.handle,
                            nullptr) != SQLITE_OK) {
-        fail();
+        raise(db);
     }
     for (int i = 0; i < values.size(); ++i) {
-        const QVariant& v = values[i];
-        int rc = SQLITE_OK;
-        if (v.isNull()) {
-            rc = sqlite3_bind_null(statement, i + 1);
-        } else {
-            switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::Long:
-                case QMetaType::UInt:
-                case QMetaType::Bool:
-                    rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray bytes = v.toByteArray();
-                    rc = sqlite3_bind_blob64(statement, i + 1, bytes.constData(),
-                                             static_cast<sqlite3_uint64>(bytes.size()),
-                                             SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QByteArray utf8 = v.toString().toUtf8();
-                    rc = sqlite3_bind_text64(statement, i + 1, utf8.constData(),
-                                             static_cast<sqlite3_uint64>(utf8.size()),
-                                             SQLITE_TRANSIENT, SQLITE_UTF8);
-                    break;
-                }
-            }
-        }
-        if (rc != SQLITE_OK) {
-            fail();
+        if (bind(statement.handle, i + 1, values[i]) != SQLITE_OK) {
+            raise(db);
         }
     }
-    const RowView view(statement);
+    const RowView view(statement.handle);
     for (;;) {
-        const int rc = sqlite3_step(statement);
+        const int rc = sqlite3_step(statement.handle);
         if (rc == SQLITE_DONE) {
             break;
         }
         if (rc != SQLITE_ROW) {
-            fail();
+            raise(db);
         }
-        try {
-            row(view);
-        } catch (...) {
-            sqlite3_finalize(statement);
-            throw;
-        }
+        row(view);
     }
-    sqlite3_finalize(statement);
 }
 
 void Db::begin() {
-    run(QStringLiteral("BEGIN IMMEDIATE"), {}, true);
-    inTransaction_ = true;
+    Connection& c = *connection_;
+    if (c.depth == 0) {
+        run(QStringLiteral("BEGIN IMMEDIATE"), {});
+    } else {
+        run(QStringLiteral("SAVEPOINT divize_%1").arg(c.depth), {});
+    }
+    ++c.depth;
 }
 
 void Db::commit() {
-    run(QStringLiteral("COMMIT"), {}, true);
-    inTransaction_ = false;
+    Connection& c = *connection_;
+    if (c.depth <= 0) {
+        throw DbError(QStringLiteral("-1"), QStringLiteral("No transaction is open"));
+    }
+    if (c.depth == 1) {
+        run(QStringLiteral("COMMIT"), {});
+    } else {
+        run(QStringLiteral("RELEASE divize_%1").arg(c.depth - 1), {});
+    }
+    --c.depth;
 }
 
 void Db::rollback() {
-    inTransaction_ = false;
-    run(QStringLiteral("ROLLBACK"), {}, true);
+    Connection& c = *connection_;
+    if (c.depth <= 0) {
+        return;
+    }
+    --c.depth;
+    if (c.depth == 0) {
+        run(QStringLiteral("ROLLBACK"), {});
+    } else {
+        run(QStringLiteral("ROLLBACK TO divize_%1").arg(c.depth), {});
+        run(QStringLiteral("RELEASE divize_%1").arg(c.depth), {});
+    }
 }
 
 Transaction::~Transaction() {

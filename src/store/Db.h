@@ -7,7 +7,9 @@
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
+struct sqlite3;
 struct sqlite3_stmt;
 
 // One row of a statement run with Db::each(), read straight from the engine without going
@@ -26,16 +28,23 @@ private:
     sqlite3_stmt* statement_;
 };
 
-// One connection to the database file for the length of one operation. It closes when it goes
-// out of scope, so that backup, restore and compact can replace the file between operations.
-// Every statement runs with bound parameters; every failure throws DbError.
+// An open connection to the database file. Database keeps one for the program's life and lends
+// it to each operation; a Db made from a path has one of its own.
+class Connection;
+
+// The database as one operation (one user action) sees it: every statement of the action runs
+// on the same connection, with bound parameters; every failure throws DbError. A Db made by
+// Database::open() borrows the program's kept connection; a Db made from a path opens its own
+// and closes it when it goes out of scope.
 class Db {
 public:
     // Opens an existing database file read-write. A missing file is an error, never a new file.
     explicit Db(const QString& path);
+    explicit Db(std::shared_ptr<Connection> connection);
     ~Db();
     Db(const Db&) = delete;
     Db& operator=(const Db&) = delete;
+    Db(Db&&) noexcept;
 
     // Runs a statement and returns it positioned before its first row.
     QSqlQuery query(const QString& sql, std::initializer_list<QVariant> values = {});
@@ -51,20 +60,24 @@ public:
               const std::function<void(const RowView&)>& row);
     // The first column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
+    QVariant scalar(const QString& sql, const QVariantList& values);
 
+    // Transactions nest: an inner one is a savepoint of the outer, so a store may open its own
+    // while a caller holds one around several stores.
     void begin();
     void commit();
     void rollback();
 
-    QSqlDatabase& handle() { return db_; }
-    const QString& connectionName() const { return name_; }
+    QSqlDatabase& handle();
+    sqlite3* engine();
+
+    // A record id as a bound value (ids are 64-bit; QVariant(long) is not portable).
+    static QVariant id(qint64 value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }
 
 private:
-    QSqlQuery run(const QString& sql, const QVariantList& values, bool forwardOnly);
+    QSqlQuery run(const QString& sql, const QVariantList& values);
 
-    QString name_;
-    QSqlDatabase db_;
-    bool inTransaction_ = false;
+    std::shared_ptr<Connection> connection_;
 };
 
 // Runs the statements of one operation as one transaction: all of it happens, or none of it.

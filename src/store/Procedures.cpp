@@ -4,19 +4,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 
 namespace Procedures {
 
-long countCustomers(const Database& database) {
-    Db db = database.open();
+qint64 countCustomers(Db& db) {
     return db.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toLongLong();
 }
 
-bool columnExists(const Database& database, const QString& table, const QString& column) {
-    Db db = database.open();
+bool columnExists(Db& db, const QString& table, const QString& column) {
     QSqlQuery q = db.query(QStringLiteral("SELECT * FROM ") + quoteIdentifier(table) +
                            QStringLiteral(" LIMIT 0"));
     const QSqlRecord record = q.record();
@@ -65,10 +62,9 @@ QString defaultLiteral(const QString& text) {
 
 }  // namespace
 
-void addColumn(const Database& database, const QString& table, const QString& column, int typeCode,
+void addColumn(Db& db, const QString& table, const QString& column, int typeCode,
                const QString& defaultText) {
     const QString type = sqlType(typeCode);
-    Db db = database.open();
     const QVariant found = db.scalar(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
         {table});

@@ -2,17 +2,17 @@
 
 #include <QString>
 
-class Database;
+class Db;
 
 // Small procedures that several windows share. Database failures throw DbError.
 namespace Procedures {
 
 // The number of rows in Customers.
-long countCustomers(const Database& database);
+qint64 countCustomers(Db& db);
 
 // Whether `table` has a column named exactly `column` (case counts). Throws when the table
 // cannot be read.
-bool columnExists(const Database& database, const QString& table, const QString& column);
+bool columnExists(Db& db, const QString& table, const QString& column);
 
 // Column type codes of the old engine that addColumn understands.
 enum TypeCode {
@@ -28,7 +28,7 @@ enum TypeCode {
 
 // Adds a column with a default to the table whose name is exactly `table`. Throws DbError on any
 // failure, including a table of that name not existing.
-void addColumn(const Database& database, const QString& table, const QString& column, int typeCode,
+void addColumn(Db& db, const QString& table, const QString& column, int typeCode,
                const QString& defaultText);
 
 // The user's temporary folder, always ending in a separator.

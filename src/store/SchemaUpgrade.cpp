@@ -1,6 +1,9 @@
 #include "store/SchemaUpgrade.h"
 
+#include <optional>
+
 #include "store/Database.h"
+#include "store/Db.h"
 #include "store/DbError.h"
 #include "store/Procedures.h"
 
@@ -18,12 +21,24 @@ QStringList run(const Database& database) {
         {"Equipment_Stock", "service_due", Procedures::LongInteger},
     };
     QStringList messages;
+    std::optional<Db> db;
+    QString openFailure;
+    try {
+        db.emplace(database.open());
+    } catch (const DbError& e) {
+        // Each step then reports the failure, as each would have met it on its own.
+        openFailure = e.nativeCode() + QLatin1Char(' ') + e.text();
+    }
     for (const Step& step : steps) {
+        if (!db) {
+            messages << openFailure;
+            continue;
+        }
         const QString table = QLatin1String(step.table);
         const QString column = QLatin1String(step.column);
         bool exists = false;
         try {
-            exists = Procedures::columnExists(database, table, column);
+            exists = Procedures::columnExists(*db, table, column);
         } catch (const DbError&) {
             // A table that cannot be read counts as lacking the column; the addition then
             // reports what is wrong.
@@ -32,7 +47,7 @@ QStringList run(const Database& database) {
             continue;
         }
         try {
-            Procedures::addColumn(database, table, column, step.typeCode, QStringLiteral("0"));
+            Procedures::addColumn(*db, table, column, step.typeCode, QStringLiteral("0"));
         } catch (const DbError& e) {
             messages << e.nativeCode() + QLatin1Char(' ') + e.text();
         }

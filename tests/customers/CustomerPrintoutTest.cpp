@@ -5,10 +5,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
-#include "RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "customers/CustomerPrintout.h"
-#include "customers/frmCustomers.h"
+#include "customers/CustomerStore.h"
+#include "shell/HandOffs.h"
+#include "support/Controls.h"
+#include "support/SchoolRows.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
 #include "support/TestWorld.h"
@@ -170,33 +174,22 @@ protected:
     void SetUp() override {
         world.area().show();
         Db db = world.database().open();
-        id =
-            db.insert(QStringLiteral("INSERT INTO Customers (first_name, last_name, Date_of_Birth, "
-                                     "country) VALUES ('Ana', 'Kim', '19800131', 'Malta')"));
+        id = SchoolRows(db).customer();
     }
     void addCompletedCourse(bool instructorHasNumber) {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA')"));
-        db.exec(QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (1, 'Rescue', 1)"));
-        db.exec(QStringLiteral(
-            "INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
+        SchoolRows rows(db);
+        const SchoolRows::Run run = rows.signedOffRun({.customer = id});
         if (instructorHasNumber) {
-            db.exec(
-                QStringLiteral("INSERT INTO staff_agencies (staff_id, agency_id, agency_no) "
-                               "VALUES (4, 1, 'I-204')"));
+            rows.staffAgency(run.instructor,
+                             db.scalar(QStringLiteral("SELECT agency FROM courses")).toLongLong(),
+                             QStringLiteral("I-204"));
         }
-        db.exec(
-            QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, "
-                           "date_signedoff, closed) VALUES (1, 1, 4, 20250610, -1)"));
-        db.exec(
-            QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
-                           "name, signedoff) VALUES (1, ?, 'Ana Kim', -1)"),
-            {QVariant::fromValue(id)});
     }
-    frmCustomers* open() {
-        world.workspace().state().CurrentCustomerId = static_cast<long>(id);
-        world.workspace().state().CurrentCustomerName = QStringLiteral("Ana Kim");
-        return world.workspace().show<frmCustomers>();
+    QWidget* open() {
+        auto* record = world.workspace().handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+        record->showCustomer(id);
+        return world.workspace().find(QStringLiteral("frmCustomers"));
     }
     TestWorld world;
     qint64 id = -1;
@@ -204,10 +197,11 @@ protected:
 };
 
 TEST_F(PrintDetailsWindow, WithoutCoursesThereIsNoQuestionAndThePdfIsWritten) {
-    frmCustomers* record = open();
-    EXPECT_TRUE(record->cmdPrint->isEnabled());
+    QWidget* record = open();
+    auto* print = control<QPushButton>(record, "cmdPrint");
+    EXPECT_TRUE(print->isEnabled());
     world.printers.printToPdf(pdf);
-    record->cmdPrint->click();
+    QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_TRUE(world.messages.shown().empty());
     EXPECT_EQ(world.printers.asked(), 1);
     QFile file(pdf);
@@ -217,10 +211,10 @@ TEST_F(PrintDetailsWindow, WithoutCoursesThereIsNoQuestionAndThePdfIsWritten) {
 
 TEST_F(PrintDetailsWindow, CoursesAreAskedAboutAndACancelledDialogPrintsNothing) {
     addCompletedCourse(true);
-    frmCustomers* record = open();
+    QWidget* record = open();
     world.messages.answer(Messages::Answer::No);
     world.printers.cancel();
-    record->cmdPrint->click();
+    QTest::mouseClick(control<QPushButton>(record, "cmdPrint"), Qt::LeftButton);
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Do you wish to print the courses completed by the customer?"));
@@ -229,34 +223,36 @@ TEST_F(PrintDetailsWindow, CoursesAreAskedAboutAndACancelledDialogPrintsNothing)
 }
 
 TEST_F(PrintDetailsWindow, ANewRecordCannotBePrinted) {
-    world.workspace().state().CurrentCustomerId = -1;
-    frmCustomers* record = world.workspace().show<frmCustomers>();
-    EXPECT_FALSE(record->cmdPrint->isEnabled());
+    auto* record = world.workspace().handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+    record->showNewCustomer();
+    EXPECT_FALSE(control<QPushButton>(world.workspace().find(QStringLiteral("frmCustomers")),
+                                      "cmdPrint")
+                     ->isEnabled());
 }
 
 TEST(PrintedCourses, AnInstructorWithoutANumberAtTheAgencyLeavesTheCourseOut) {
     TestWorld world;
     Db db = world.database().open();
-    db.exec(QStringLiteral(
-        "INSERT INTO Customers (id, first_name, last_name) VALUES (1, 'Ana', 'Kim')"));
-    db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA'), (2, 'WDA')"));
-    db.exec(QStringLiteral(
-        "INSERT INTO courses (id, name, agency) VALUES (1, 'Rescue', 1), (2, 'Nitrox', 2)"));
-    db.exec(
-        QStringLiteral("INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
-    db.exec(QStringLiteral(
-        "INSERT INTO staff_agencies (staff_id, agency_id, agency_no) VALUES (4, 1, 'I-204')"));
-    db.exec(
-        QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, date_signedoff, "
-                       "closed) VALUES (1, 1, 4, 20250610, -1), (2, 2, 4, 20250701, -1)"));
-    db.exec(QStringLiteral(
-        "INSERT INTO student_courses_students (student_courses_id, student_id, name, "
-        "signedoff) VALUES (1, 1, 'Ana Kim', -1), (2, 1, 'Ana Kim', -1)"));
-    const std::vector<PrintedCourse> courses = CustomerStore(world.database()).printedCourses(1);
+    SchoolRows rows(db);
+    const qint64 ana = rows.customer();
+    const qint64 osa = rows.agency(QStringLiteral("OSA"));
+    const qint64 wda = rows.agency(QStringLiteral("WDA"));
+    const qint64 lee = rows.staff({.first = QStringLiteral("Lee"), .last = QStringLiteral("Park")});
+    rows.staffAgency(lee, osa, QStringLiteral("I-204"));
+    rows.signedOffRun({.customer = ana,
+                       .course = rows.course(osa, QStringLiteral("Rescue")),
+                       .instructor = lee,
+                       .signedOff = 20250610});
+    rows.signedOffRun({.customer = ana,
+                       .course = rows.course(wda, QStringLiteral("Nitrox")),
+                       .instructor = lee,
+                       .signedOff = 20250701});
+    CustomerStore store(db);
+    const std::vector<PrintedCourse> courses = store.printedCourses(ana);
     ASSERT_EQ(courses.size(), 1u);
     EXPECT_EQ(courses[0].courseName, QStringLiteral("Rescue"));
     EXPECT_EQ(courses[0].agencyNo, QStringLiteral("I-204"));
-    EXPECT_EQ(CustomerStore(world.database()).completedCourses(1).size(), 2u);
+    EXPECT_EQ(store.completedCourses(ana).size(), 2u);
 }
 
 }  // namespace

@@ -1,57 +1,63 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "courses/CourseCatalogueStore.h"
+#include "courses/CourseRunStore.h"
 #include "customers/CustomerStore.h"
 #include "customers/EmailExport.h"
+#include "dives/DiveFormats.h"
+#include "dives/RosterStore.h"
 #include "store/Database.h"
 #include "store/Db.h"
-#include "support/QtPrinters.h"
+#include "store/DbError.h"
+#include "support/SchoolRows.h"
 
 namespace {
 
+QString made(const QString& path) {
+    Database::create(path);
+    return path;
+}
+
 class CustomerStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override { Database::create(database.path()); }
-    long add(const QString& first, const QString& last, const QVariant& email = {}) {
-        Db db = database.open();
-        return static_cast<long>(db.insert(
-            QStringLiteral("INSERT INTO Customers (first_name, last_name, email_address, "
-                           "Date_of_Birth, country) VALUES (?, ?, ?, '19800131', 'Malta')"),
-            {first, last, email}));
+    qint64 add(const QString& first, const QString& last, const QVariant& email = {}) {
+        return rows.customer({.first = first, .last = last, .email = email});
     }
     QString names(const QString& first, const QString& last) {
         QStringList found;
         for (const CustomerRow& r : store.search(first, last)) {
             found << r.firstName + QLatin1Char(' ') + r.lastName;
         }
+        found.sort();
         return found.join(QLatin1Char('|'));
     }
+    int count(const char* sql) { return db.scalar(QLatin1String(sql)).toInt(); }
     QTemporaryDir dir;
-    Database database{dir.filePath(QStringLiteral("vevudivize.mdb"))};
-    CustomerStore store{database};
+    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Db db = database.open();
+    SchoolRows rows{db};
+    CustomerStore store{db};
 };
 
-TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCase) {
+TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCaseAndLiterally) {
     add(QStringLiteral("Joanna"), QStringLiteral("Smith"));
     add(QStringLiteral("Hannah"), QStringLiteral("Goldsmith"));
     add(QStringLiteral("Ann"), QStringLiteral("Smithers"));
     add(QStringLiteral("Brian"), QStringLiteral("O`Neil"));
     add(QStringLiteral("100%"), QStringLiteral("Reef_Diver"));
     add(QStringLiteral("Tom"), QStringLiteral("Quote\"Man"));
-    {
-        Db db = database.open();
-        db.exec(QStringLiteral("INSERT INTO Customers (first_name) VALUES ('NoLastName')"));
-    }
+    db.exec(QStringLiteral("INSERT INTO Customers (first_name) VALUES ('NoLastName')"));
     const struct {
         const char* first;
         const char* last;
         const char* expected;
     } cases[] = {
-        {"ann", "", "Joanna Smith|Hannah Goldsmith|Ann Smithers"},  // middle, end, start
-        {"ANN", "SMITH", "Joanna Smith|Hannah Goldsmith|Ann Smithers"},
-        {"", "smith", "Joanna Smith|Hannah Goldsmith|Ann Smithers"},
+        {"ann", "", "Ann Smithers|Hannah Goldsmith|Joanna Smith"},  // start, middle, end
+        {"ANN", "SMITH", "Ann Smithers|Hannah Goldsmith|Joanna Smith"},
         {"", "ers", "Ann Smithers"},
         {"jo", "smith", "Joanna Smith"},
         {"", "`", "Brian O`Neil"},
@@ -73,51 +79,98 @@ TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCase) {
               QStringLiteral("31/01/1980"));
 }
 
-TEST_F(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem) {
-    const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
-    const long ben = add(QStringLiteral("Ben"), QStringLiteral("Ode"));
-    {
-        Db db = database.open();
-        db.exec(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name) VALUES "
-                               "(1, ?, 'Ana Kim'), (2, ?, 'Ana Kim'), (1, ?, 'Ben Ode')"),
-                {QVariant::fromValue(qlonglong(ana)), QVariant::fromValue(qlonglong(ana)),
-                 QVariant::fromValue(qlonglong(ben))});
-        db.exec(QStringLiteral("INSERT INTO student_courses_students (student_courses_id, "
-                               "student_id, name, signedoff) VALUES (7, ?, 'Ana Kim', -1)"),
-                {QVariant::fromValue(qlonglong(ana))});
+TEST_F(CustomerStoreTest, SearchIgnoresCaseAndAccentsInEveryScript) {
+    add(QStringLiteral("Ayşe"), QStringLiteral("Öztürk"));
+    add(QStringLiteral("Émile"), QStringLiteral("Müller"));
+    add(QStringLiteral("João"), QStringLiteral("Gonçalves"));
+    add(QStringLiteral("Greta"), QStringLiteral("Straße"));
+    add(QStringLiteral("Νίκος"), QStringLiteral("Παπαδόπουλος"));
+    add(QStringLiteral("Олег"), QStringLiteral("Смирнов"));
+    const struct {
+        const char* first;
+        const char* last;
+        const char* expected;
+    } cases[] = {
+        {"", "öz", "Ayşe Öztürk"},
+        {"", "OZTURK", "Ayşe Öztürk"},
+        {"ayse", "", "Ayşe Öztürk"},
+        {"émile", "", "Émile Müller"},
+        {"EMILE", "muller", "Émile Müller"},
+        {"", "goncalves", "João Gonçalves"},
+        {"", "STRASSE", "Greta Straße"},
+        {"", "παπαδοπουλος", "Νίκος Παπαδόπουλος"},
+        {"", "СМИР", "Олег Смирнов"},
+        {"", "mueller", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(QString::fromUtf8(c.first), QString::fromUtf8(c.last)),
+                  QString::fromUtf8(c.expected))
+            << c.first << " / " << c.last;
     }
+}
+
+TEST_F(CustomerStoreTest, OneCustomerIsMatchedAgainstTheSearchItWouldBeFoundBy) {
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    EXPECT_TRUE(store.searchOne(ana, QStringLiteral("an"), {}));
+    EXPECT_TRUE(store.searchOne(ana, {}, {}));
+    EXPECT_FALSE(store.searchOne(ana, QStringLiteral("ben"), {}));
+    EXPECT_FALSE(store.searchOne(ana + 1, {}, {}));
+    EXPECT_EQ(store.searchOne(ana, {}, QStringLiteral("KIM"))->lastName, QStringLiteral("Kim"));
+}
+
+TEST_F(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem) {
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    const qint64 ben = add(QStringLiteral("Ben"), QStringLiteral("Ode"));
+    rows.loggedDive({.customer = ana});
+    rows.loggedDive({.customer = ana});
+    rows.loggedDive({.customer = ben, .name = QStringLiteral("Ben Ode")});
+    rows.signedOffRun({.customer = ana});
     store.remove(ana);
-    Db db = database.open();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toInt(), 1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM triplist WHERE diver_id = -1 AND "
-                                       "name = 'Ana Kim'"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM triplist WHERE diver_id = -1 AND name = 'Ana Kim'"), 2);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT diver_id FROM triplist WHERE name = 'Ben Ode'"))
                   .toLongLong(),
               ben);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT student_id FROM student_courses_students")).toInt(),
-              -1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT signedoff FROM student_courses_students")).toInt(),
-              -1);
+    EXPECT_EQ(count("SELECT student_id FROM student_courses_students"), -1);
+    EXPECT_EQ(count("SELECT signedoff FROM student_courses_students"), -1);
 }
 
-TEST_F(CustomerStoreTest, InsertAndUpdateWriteEveryField) {
+TEST_F(CustomerStoreTest, ADeleteThatFailsHalfwayChangesNothing) {
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    rows.loggedDive({.customer = ana});
+    rows.signedOffRun({.customer = ana});
+    // The last of the three writes fails: the two unlinks before it must be undone.
+    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Customers "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(store.remove(ana), DbError);
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT diver_id FROM triplist")).toLongLong(), ana);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT student_id FROM student_courses_students"))
+                  .toLongLong(),
+              ana);
+}
+
+Customer mara() {
     Customer c;
     c.first_name = QStringLiteral("Mara");
     c.last_name = QStringLiteral("D'Souza");
     c.Date_of_Birth = QStringLiteral("19911224");
     c.medical = true;
     c.insurance = false;
-    c.comments = QStringLiteral("Ear trouble\nat depth");
+    c.comments = QStringLiteral("Ear trouble\r\nat depth");
     c.traininglevel = 3;
-    c.address = QStringLiteral("1 Harbour Road\nValletta");
+    c.address = QStringLiteral("1 Harbour Road\r\nValletta");
     c.country = QStringLiteral("Malta");
     c.email_address = QStringLiteral("mara@example.com");
     c.hotel = QStringLiteral("Blue Lagoon");
     c.room = QStringLiteral("12");
     c.emergencyname = QStringLiteral("Rui");
     c.emergencycountry = QStringLiteral("Portugal");
+    return c;
+}
+
+TEST_F(CustomerStoreTest, InsertWritesEveryFieldAndAnUpdateOnlyWhatChanged) {
+    Customer c = mara();
     c.id = store.insert(c);
     ASSERT_GT(c.id, 0);
     std::optional<Customer> read = store.find(c.id);
@@ -129,48 +182,77 @@ TEST_F(CustomerStoreTest, InsertAndUpdateWriteEveryField) {
     EXPECT_EQ(read->comments, c.comments);
     EXPECT_EQ(read->emergencycountry, QStringLiteral("Portugal"));
     EXPECT_FALSE(read->hasPhoto);
-    {
-        Db db = database.open();
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT medical FROM Customers")).toInt(), -1);
-    }
-    c.room = QStringLiteral("14");
-    EXPECT_TRUE(store.update(c));
+    EXPECT_EQ(count("SELECT medical FROM Customers"), -1);
+
+    // A value the list shows as "Yes" but that is stored as 1 stays 1 when medical is not
+    // changed; the room that was changed is written.
+    db.exec(QStringLiteral("UPDATE Customers SET medical = 1"));
+    Customer stored = *store.find(c.id);
+    Customer edited = stored;
+    edited.room = QStringLiteral("14");
+    EXPECT_TRUE(store.update(stored, edited));
     EXPECT_EQ(store.find(c.id)->room, QStringLiteral("14"));
-    c.id = 999;
-    EXPECT_FALSE(store.update(c));
+    EXPECT_EQ(count("SELECT medical FROM Customers"), 1);
+    // Nothing changed: nothing written, the row is there.
+    EXPECT_TRUE(store.update(edited, edited));
+    edited.id = 999;
+    EXPECT_FALSE(store.update(stored, edited));
 }
 
-TEST_F(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithTheirSites) {
-    const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
-    Db db = database.open();
-    db.exec(
-        QStringLiteral("INSERT INTO dive_sites (id, name) VALUES (5, 'Blue Hole'), (6, 'Wreck')"));
-    db.exec(
-        QStringLiteral("INSERT INTO dives (id, date, time, trip_type, nodives, divesite1, "
-                       "divesite2) VALUES (1, '20260101', 'AM', 2, 2, 5, 6), "
-                       "(2, '20260301', 'PM', 3, 2, 6, NULL)"));
-    db.exec(QStringLiteral("INSERT INTO triplist (id, dive_id, diver_id, name) VALUES "
-                           "(10, 1, ?, 'Ana Kim'), (11, 2, ?, 'Ana Kim')"),
-            {QVariant::fromValue(qlonglong(ana)), QVariant::fromValue(qlonglong(ana))});
-    db.exec(QStringLiteral(
-        "INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, time_in, time_out, "
-        "max_depth) VALUES (10, 1, -1, '09:00', '09:45', 18), (10, 2, -1, '11:00', '11:40', 12), "
-        "(11, 1, -1, '14:00', '14:30', 30), (11, 2, -1, '  :  ', '15:00', 9), "
-        "(11, 3, 0, '16:00', '16:30', 5)"));
+TEST_F(CustomerStoreTest, AnUnknownDateOfBirthStaysNull) {
+    Customer c = mara();
+    c.Date_of_Birth = QString();
+    c.id = store.insert(c);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT Date_of_Birth FROM Customers")).isNull());
+    EXPECT_TRUE(store.find(c.id)->Date_of_Birth.isEmpty());
+}
+
+TEST_F(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithEachDivesOwnSite) {
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    const qint64 blue = rows.site(QStringLiteral("Blue Hole"));
+    const qint64 wreck = rows.site(QStringLiteral("Wreck"));
+    const qint64 arch = rows.site(QStringLiteral("Arch"));
+    const qint64 cave = rows.site(QStringLiteral("Cave"));
+    const auto january = rows.loggedDive({.date = QStringLiteral("20260101"),
+                                          .tripType = 2,
+                                          .sites = {blue, wreck, arch, cave},
+                                          .customer = ana,
+                                          .timeIn = QStringLiteral("09:00"),
+                                          .timeOut = QStringLiteral("09:45")});
+    rows.logAnotherDive(january.entry, 2);
+    rows.logAnotherDive(january.entry, 3);
+    rows.logAnotherDive(january.entry, 4);
+    const auto march = rows.loggedDive({.date = QStringLiteral("20260301"),
+                                        .time = QStringLiteral("PM"),
+                                        .tripType = 3,
+                                        .sites = {wreck, -1, -1, -1},
+                                        .customer = ana});
+    rows.logAnotherDive(march.entry, 2);
+    // A dive not performed is not in the log.
+    db.exec(QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, dived) "
+                           "VALUES (?, 3, 0)"),
+            {Db::id(march.entry)});
     const std::vector<LoggedDive> log = store.diveLog(ana);
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0].date, QStringLiteral("20260301"));
-    EXPECT_EQ(log[0].diveNumber, 2);
-    EXPECT_EQ(log[0].site, QString());
-    EXPECT_EQ(log[1].site, QStringLiteral("Wreck"));
+    ASSERT_EQ(log.size(), 6u);
+    const struct {
+        const char* date;
+        int number;
+        const char* site;
+    } expected[] = {
+        {"20260301", 2, ""},     {"20260301", 1, "Wreck"}, {"20260101", 4, "Cave"},
+        {"20260101", 3, "Arch"}, {"20260101", 2, "Wreck"}, {"20260101", 1, "Blue Hole"},
+    };
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i].date, QLatin1String(expected[i].date)) << i;
+        EXPECT_EQ(log[i].diveNumber, expected[i].number) << i;
+        EXPECT_EQ(log[i].site, QString::fromUtf8(expected[i].site)) << i;
+    }
     EXPECT_EQ(log[1].tripType, 3);
-    EXPECT_EQ(log[2].site, QStringLiteral("Wreck"));
-    EXPECT_EQ(log[3].site, QStringLiteral("Blue Hole"));
-    EXPECT_EQ(log[3].maxDepth, QStringLiteral("18"));
-    EXPECT_EQ(log[3].time, QStringLiteral("AM"));
+    EXPECT_EQ(log[5].maxDepth, QStringLiteral("18"));
+    EXPECT_EQ(log[5].time, QStringLiteral("AM"));
 }
 
-TEST(DiveDuration, CountsMinutesOrZeroWhenATimeIsNoTime) {
+TEST(DiveFormats, CountsMinutesOrZeroWhenATimeIsNoTime) {
     const struct {
         const char* in;
         const char* out;
@@ -179,67 +261,84 @@ TEST(DiveDuration, CountsMinutesOrZeroWhenATimeIsNoTime) {
         {"09:00", "09:45", "45 mins"}, {"9:05", "10:00", "55 mins"}, {"23:50", "00:20", "30 mins"},
         {"10:00", "10:00", "0 mins"},  {"  :  ", "10:00", "0 mins"}, {"10:00", "", "0 mins"},
         {"25:00", "26:00", "0 mins"},  {"ab:cd", "10:00", "0 mins"}, {"", "", "0 mins"},
+        {"10:50", "10:05", "1395 mins"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CustomerStore::duration(QLatin1String(c.in), QLatin1String(c.out)),
+        EXPECT_EQ(DiveFormats::duration(QLatin1String(c.in), QLatin1String(c.out)),
                   QLatin1String(c.shown))
             << c.in << "-" << c.out;
     }
-    EXPECT_EQ(CustomerStore::depth(QStringLiteral("18"), false), QStringLiteral("18 m"));
-    EXPECT_EQ(CustomerStore::depth(QStringLiteral("60"), true), QStringLiteral("60 ft"));
+    EXPECT_EQ(DiveFormats::depth(QStringLiteral("18"), false), QStringLiteral("18 m"));
+    EXPECT_EQ(DiveFormats::depth(QStringLiteral("60"), true), QStringLiteral("60 ft"));
 }
 
 TEST_F(CustomerStoreTest, CompletedCoursesAreSignedOffOnesLatestFirst) {
-    const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
-    Db db = database.open();
-    db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA')"));
-    db.exec(
-        QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (1, 'Open Water', 1), "
-                       "(2, 'Advanced', 1)"));
-    db.exec(
-        QStringLiteral("INSERT INTO staff (id, first_name, last_name) VALUES (4, 'Lee', 'Park')"));
-    db.exec(
-        QStringLiteral("INSERT INTO Student_Courses (id, Course_ID, Instructor_ID, "
-                       "date_signedoff, closed) VALUES (1, 1, 4, 20250105, -1), "
-                       "(2, 2, 4, 20250610, -1), (3, 2, 4, 99999999, 0)"));
-    db.exec(QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
-                           "name, signedoff) VALUES (1, ?, 'Ana Kim', -1), (2, ?, 'Ana Kim', -1), "
-                           "(3, ?, 'Ana Kim', 0)"),
-            {QVariant::fromValue(qlonglong(ana)), QVariant::fromValue(qlonglong(ana)),
-             QVariant::fromValue(qlonglong(ana))});
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    const qint64 agency = rows.agency(QStringLiteral("OSA"));
+    const qint64 lee = rows.staff({.first = QStringLiteral("Lee"), .last = QStringLiteral("Park")});
+    rows.signedOffRun({.customer = ana,
+                       .course = rows.course(agency, QStringLiteral("Open Water")),
+                       .instructor = lee,
+                       .signedOff = 20250105});
+    const auto advanced = rows.signedOffRun({.customer = ana,
+                                             .course = rows.course(agency, QStringLiteral("Advanced")),
+                                             .instructor = lee,
+                                             .signedOff = 20250610});
+    // A run still open, on which she is not signed off yet.
+    const auto open = rows.signedOffRun({.customer = ana, .course = advanced.course,
+                                         .instructor = lee, .signedOff = 99999999});
+    db.exec(QStringLiteral("UPDATE student_courses_students SET signedoff = 0 WHERE id = ?"),
+            {Db::id(open.participant)});
     const std::vector<CompletedCourse> courses = store.completedCourses(ana);
     ASSERT_EQ(courses.size(), 2u);
     EXPECT_EQ(courses[0].courseName, QStringLiteral("Advanced"));
     EXPECT_EQ(courses[0].dateSignedOff, 20250610);
     EXPECT_EQ(courses[0].instructor, QStringLiteral("Lee Park"));
     EXPECT_EQ(courses[1].agency, QStringLiteral("OSA"));
+    EXPECT_EQ(courses[0].runId, advanced.run);
 }
 
 TEST_F(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
-    {
-        Db db = database.open();
-        db.exec(QStringLiteral("INSERT INTO agencies (id, name) VALUES (1, 'OSA'), (2, 'Empty')"));
-        db.exec(QStringLiteral("INSERT INTO courses (id, name, agency) VALUES (9, 'Rescue', 1)"));
-    }
-    EXPECT_EQ(store.agencies(), (std::vector<Choice>{{QStringLiteral("none"), -1},
-                                                     {QStringLiteral("OSA"), 1},
-                                                     {QStringLiteral("Empty"), 2}}));
-    EXPECT_EQ(store.coursesOfAgency(1), (std::vector<Choice>{{QStringLiteral("Rescue"), 9}}));
-    EXPECT_EQ(store.coursesOfAgency(2), (std::vector<Choice>{{QStringLiteral("none"), -1}}));
-    EXPECT_EQ(store.agencyOfCourse(9), 1);
-    EXPECT_FALSE(store.agencyOfCourse(10));
+    const qint64 osa = rows.agency(QStringLiteral("OSA"));
+    const qint64 empty = rows.agency(QStringLiteral("Empty"));
+    const qint64 rescue = rows.course(osa, QStringLiteral("Rescue"));
+    CourseCatalogueStore catalogue(db);
+    EXPECT_EQ(catalogue.agencies(), (std::vector<Choice>{{QStringLiteral("OSA"), osa},
+                                                         {QStringLiteral("Empty"), empty}}));
+    EXPECT_EQ(catalogue.coursesOfAgency(osa),
+              (std::vector<Choice>{{QStringLiteral("Rescue"), rescue}}));
+    EXPECT_TRUE(catalogue.coursesOfAgency(empty).empty());
+    EXPECT_EQ(catalogue.agencyOfCourse(rescue), osa);
+    EXPECT_FALSE(catalogue.agencyOfCourse(rescue + 1));
 }
 
 TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwice) {
-    const long ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
-    EXPECT_TRUE(store.addToCourse(3, ana, QStringLiteral("Ana Kim")));
-    EXPECT_FALSE(store.addToCourse(3, ana, QStringLiteral("Ana Kim")));
-    EXPECT_TRUE(store.addToCourse(4, ana, QStringLiteral("Ana Kim")));
-    Db db = database.open();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM student_courses_students WHERE "
-                                       "student_courses_id = 3 AND signedoff = 0"))
-                  .toInt(),
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    CourseRunStore runs(db);
+    EXPECT_TRUE(runs.addCustomer(3, ana, QStringLiteral("Ana Kim")));
+    EXPECT_FALSE(runs.addCustomer(3, ana, QStringLiteral("Ana Kim")));
+    EXPECT_TRUE(runs.addCustomer(4, ana, QStringLiteral("Ana Kim")));
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE "
+                    "student_courses_id = 3 AND signedoff = 0"),
               1);
+}
+
+TEST_F(CustomerStoreTest, TransactionsNestSoThatStoresCanJoinACallersTransaction) {
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    {
+        Transaction outer(db);
+        EXPECT_TRUE(CourseRunStore(db).addCustomer(3, ana, QStringLiteral("Ana Kim")));
+        RosterStore(db).addCustomer(1, ana, QStringLiteral("Ana Kim"), 2, QStringLiteral("Student"));
+        // Not committed: both stores' writes go.
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM triplist"), 0);
+    {
+        Transaction outer(db);
+        CourseRunStore(db).addCustomer(3, ana, QStringLiteral("Ana Kim"));
+        outer.commit();
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 1);
 }
 
 TEST(EmailExport, OneAddressAndACommaPerLine) {

@@ -10,66 +10,105 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
-#include "customers/Student_Search.h"
-#include "customers/frmCustomers.h"
-#include "platform/ReportList.h"
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
-#include "shell/NavigationBar.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "support/Controls.h"
+#include "support/SchoolRows.h"
 #include "support/TestWorld.h"
+#include "widgets/NavigationBar.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
 // Stands in for the trip roster: what the search hands to it is kept.
 class FakeRoster : public QWidget, public RosterHandOff {
-    Q_OBJECT
 public:
-    explicit FakeRoster(Workspace&) { setObjectName(QStringLiteral("frmTripList")); }
-    long currentDiveId() const override { return 77; }
+    FakeRoster() { setObjectName(QStringLiteral("frmTripList")); }
+    qint64 currentDiveId() const override { return 77; }
     double defaultTanks() const override { return 3; }
     QString defaultRole() const override { return QStringLiteral("Fun Diver"); }
     void popParticipantList(bool blnLeaveGroup) override { refreshed << blnLeaveGroup; }
     QList<bool> refreshed;
 };
 
-// Stands in for course management with one course run listed.
+// Stands in for course management, with or without a course run listed.
 class FakeCourses : public QWidget, public CourseHandOff {
-    Q_OBJECT
 public:
-    explicit FakeCourses(Workspace&) { setObjectName(QStringLiteral("frmCourses")); }
-    bool hasCourseRuns() const override { return true; }
-    std::optional<long> selectedCourseRun() const override { return 5; }
+    FakeCourses() { setObjectName(QStringLiteral("frmCourses")); }
+    bool hasCourseRuns() const override { return runs; }
+    std::optional<qint64> selectedCourseRun() const override {
+        return runs ? std::optional<qint64>(5) : std::nullopt;
+    }
     void refreshSelectedCourseRun() override { ++refreshes; }
+    bool runs = true;
     int refreshes = 0;
 };
 
 class CustomerWindows : public ::testing::Test {
 protected:
-    void SetUp() override { world.area().show(); }
-    long add(const char* first, const char* last, const char* born = "19800131",
-             const char* country = "Malta") {
+    void SetUp() override {
+        world.area().show();
+        world.workspace().registerWindow(QStringLiteral("frmTripList"),
+                                         [](Workspace&) -> QWidget* { return new FakeRoster; });
+        world.workspace().registerWindow(QStringLiteral("frmCourses"),
+                                         [](Workspace&) -> QWidget* { return new FakeCourses; });
+    }
+    qint64 add(const char* first, const char* last, const char* born = "19800131",
+               const char* country = "Malta") {
         Db db = world.database().open();
-        return static_cast<long>(db.insert(
-            QStringLiteral("INSERT INTO Customers (first_name, last_name, Date_of_Birth, country, "
-                           "email_address) VALUES (?, ?, ?, ?, ?)"),
-            {QString::fromLatin1(first), QString::fromLatin1(last), QString::fromLatin1(born),
-             QString::fromLatin1(country),
-             QString(QString::fromLatin1(first).toLower() + QStringLiteral("@example.com"))}));
+        return SchoolRows(db).customer(
+            {.first = QString::fromUtf8(first),
+             .last = QString::fromUtf8(last),
+             .born = born ? QVariant(QString::fromLatin1(born)) : QVariant(),
+             .country = QString::fromUtf8(country),
+             .email = QString(QString::fromUtf8(first).toLower() + QStringLiteral("@example.com"))});
     }
     int count(const char* sql) {
         Db db = world.database().open();
         return db.scalar(QLatin1String(sql)).toInt();
     }
-    Student_Search* openSearch() { return world.workspace().show<Student_Search>(); }
-    frmCustomers* openRecord(long id, const QString& name = {}) {
-        world.workspace().state().CurrentCustomerId = id;
-        world.workspace().state().CurrentCustomerName = name;
-        return world.workspace().show<frmCustomers>();
+    QWidget* openSearch() { return world.workspace().show(QStringLiteral("Student_Search")); }
+    void search(QWidget* window, const QString& first = {}, const QString& last = {}) {
+        auto* firstBox = control<QLineEdit>(window, "first_name");
+        auto* lastBox = control<QLineEdit>(window, "last_name");
+        firstBox->clear();
+        lastBox->clear();
+        QTest::keyClicks(firstBox, first);
+        QTest::keyClicks(lastBox, last);
+        QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
+    }
+    QWidget* openRecord(qint64 id) {
+        auto* record =
+            world.workspace().handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+        id < 0 ? record->showNewCustomer() : record->showCustomer(id);
+        return world.workspace().find(QStringLiteral("frmCustomers"));
+    }
+    QWidget* record() { return world.workspace().find(QStringLiteral("frmCustomers")); }
+    qint64 recordId() {
+        auto* r = dynamic_cast<CustomerRecordHandOff*>(record());
+        return r ? r->customerId() : -2;
+    }
+    void click(QWidget* window, const char* button) {
+        QTest::mouseClick(control<QPushButton>(window, button), Qt::LeftButton);
+    }
+    // The whole row as stored, every column.
+    QVariantList storedRow(qint64 id) {
+        Db db = world.database().open();
+        QSqlQuery q = db.query(QStringLiteral("SELECT * FROM Customers WHERE id = ?"), {Db::id(id)});
+        QVariantList values;
+        if (q.next()) {
+            for (int i = 0; i < q.record().count(); ++i) {
+                values << q.value(i);
+            }
+        }
+        return values;
     }
     static QStringList column(const ReportList* list, int c) {
         QStringList texts;
@@ -81,91 +120,160 @@ protected:
     TestWorld world;
 };
 
+TEST_F(CustomerWindows, EveryNamedControlIsThereWithItsCaption) {
+    const struct {
+        const char* window;
+        const char* name;
+        const char* caption;
+    } controls[] = {
+        {"Student_Search", "Command1", "Search"},
+        {"Student_Search", "cmdAddRoster", "Add To Open Roster"},
+        {"Student_Search", "cmdAddCourse", "Add to Open Course"},
+        {"Student_Search", "btnViewStudent", "View Selected Customer's Details"},
+        {"Student_Search", "btnClose", "Close"},
+        {"frmCustomers", "cmdUploadPhoto", "Upload Photo"},
+        {"frmCustomers", "cmdPrintLog", "Print Dive Logs"},
+        {"frmCustomers", "cmdShowRoster", "Show Roster For Selected Dive"},
+        {"frmCustomers", "cmdShowLog", "Show Log For Selected Dive"},
+        {"frmCustomers", "btnShowCourse", "Show Selected Course in Course Manager"},
+        {"frmCustomers", "cmdPrint", "Print Details"},
+        {"frmCustomers", "cmdSave", "Save Changes"},
+        {"frmCustomers", "cmdDeleteCustomer", "Delete Customer"},
+        {"frmCustomers", "cmdClose", "Close"},
+    };
+    openSearch();
+    openRecord(-1);
+    for (const auto& c : controls) {
+        QWidget* window = world.workspace().find(QLatin1String(c.window));
+        EXPECT_EQ(control<QPushButton>(window, c.name)->text(), QLatin1String(c.caption)) << c.name;
+    }
+    QWidget* search = world.workspace().find(QStringLiteral("Student_Search"));
+    EXPECT_EQ(control<QLineEdit>(search, "first_name")->maxLength(), 100);
+    EXPECT_EQ(control<QLineEdit>(search, "last_name")->maxLength(), 100);
+    control<ReportList>(search, "searchList");
+    const struct {
+        const char* name;
+        int maxLength;
+    } boxes[] = {{"txtFirstName", 50},     {"txtLastName", 100},          {"txtTelephone", 50},
+                 {"txtEmail", 100},        {"txtHotel", 100},             {"txtRoom", 100},
+                 {"txtEmergencyName", 100}, {"txtEmergencyTelephone", 50}, {"txtEmergencyEmail", 100}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(control<QLineEdit>(record(), b.name)->maxLength(), b.maxLength) << b.name;
+    }
+    for (const char* name : {"cmbInsurance", "cmbMedical", "cmbAgencyLevel", "cmbTrainingLevel",
+                             "cmbCountry", "cmbEmergencyCountry"}) {
+        control<QComboBox>(record(), name);
+    }
+    for (const char* name : {"txtComments", "txtAddress", "txtEmergencyAddress"}) {
+        control<QPlainTextEdit>(record(), name);
+    }
+    control<QDateEdit>(record(), "DTPicker1");
+    control<QLabel>(record(), "lblID");
+    control<QLabel>(record(), "imgPhoto");
+    EXPECT_EQ(control<QCheckBox>(record(), "chkLocked")->text(), QStringLiteral("Locked Text:"));
+    auto* tabs = control<QTabWidget>(record(), "TabStrip1");
+    QStringList captions;
+    for (int i = 0; i < tabs->count(); ++i) {
+        captions << tabs->tabText(i);
+    }
+    EXPECT_EQ(captions, (QStringList{"Details", "Contact", "Emergency Contact", "Dive Log",
+                                     "Courses Completed"}));
+}
+
 TEST_F(CustomerWindows, SearchListsMatchesWithTheirDatesAndCountries) {
     add("Joanna", "Smith", "19800131", "Malta");
     add("Hannah", "Goldsmith", "19751202", "Egypt");
     add("Pete", "Brown", "20010704", "Fiji");
-    Student_Search* search = openSearch();
-    EXPECT_EQ(search->windowTitle(), QStringLiteral(" Customer Search"));
-    QTest::keyClicks(search->first_name, QStringLiteral("ANN"));
-    QTest::mouseClick(search->Command1, Qt::LeftButton);
-    ASSERT_EQ(search->searchList->rowCount(), 2);
-    EXPECT_EQ(search->searchList->text(0, 0), QStringLiteral("Smith"));
-    EXPECT_EQ(search->searchList->text(0, 2), QStringLiteral("31/01/1980"));
-    EXPECT_EQ(search->searchList->text(1, 3), QStringLiteral("Egypt"));
-    EXPECT_GT(search->searchList->id(0), 0);
+    add("Ayşe", "Öztürk", nullptr, "Türkiye");
+    QWidget* window = openSearch();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral(" Customer Search"));
+    auto* list = control<ReportList>(window, "searchList");
+    search(window, QStringLiteral("ANN"));
+    ASSERT_EQ(list->rowCount(), 2);
+    const int smith = list->findId(1);
+    EXPECT_EQ(list->text(smith, 0), QStringLiteral("Smith"));
+    EXPECT_EQ(list->text(smith, 2), QStringLiteral("31/01/1980"));
+    EXPECT_EQ(list->text(list->findId(2), 3), QStringLiteral("Egypt"));
 
-    search->first_name->clear();
-    QTest::keyClick(search->last_name, Qt::Key_Return);
-    EXPECT_EQ(search->searchList->rowCount(), 3);
+    QTest::keyClick(control<QLineEdit>(window, "first_name"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(control<QLineEdit>(window, "first_name"), Qt::Key_Delete);
+    QTest::keyClick(control<QLineEdit>(window, "last_name"), Qt::Key_Return);
+    EXPECT_EQ(list->rowCount(), 4);
+    // A name with accents is found without them, and an unknown birth date shows empty.
+    search(window, {}, QStringLiteral("ozt"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->text(0, 0), QStringLiteral("Öztürk"));
+    EXPECT_EQ(list->text(0, 2), QString());
 }
 
-TEST_F(CustomerWindows, HeadingClicksSortAndASecondClickReverses) {
+TEST_F(CustomerWindows, HeadingClicksSortDatesAsDatesAndASecondClickReverses) {
     add("Ann", "Zed", "19900315");
     add("Bob", "Adams", "19851201");
     add("Cy", "Moss", "20000101");
-    Student_Search* search = openSearch();
-    search->search();
-    search->searchList->clickHeading(0);
-    EXPECT_EQ(
-        column(search->searchList, 0),
-        (QStringList{QStringLiteral("Adams"), QStringLiteral("Moss"), QStringLiteral("Zed")}));
-    search->searchList->clickHeading(2);
-    // Dates sort by their day-first text.
-    EXPECT_EQ(column(search->searchList, 2),
-              (QStringList{QStringLiteral("01/01/2000"), QStringLiteral("01/12/1985"),
-                           QStringLiteral("15/03/1990")}));
-    search->searchList->clickHeading(2);
-    EXPECT_EQ(column(search->searchList, 2),
-              (QStringList{QStringLiteral("15/03/1990"), QStringLiteral("01/12/1985"),
-                           QStringLiteral("01/01/2000")}));
-    EXPECT_EQ(search->searchList->sortOrder(), Qt::DescendingOrder);
+    add("Di", "Null", nullptr);
+    QWidget* window = openSearch();
+    search(window);
+    auto* list = control<ReportList>(window, "searchList");
+    list->clickHeading(0);
+    EXPECT_EQ(column(list, 0), (QStringList{"Adams", "Moss", "Null", "Zed"}));
+    list->clickHeading(2);
+    EXPECT_EQ(column(list, 2), (QStringList{"01/12/1985", "15/03/1990", "01/01/2000", ""}));
+    list->clickHeading(2);
+    EXPECT_EQ(column(list, 2), (QStringList{"01/01/2000", "15/03/1990", "01/12/1985", ""}));
+    EXPECT_EQ(list->sortOrder(), Qt::DescendingOrder);
 }
 
-TEST_F(CustomerWindows, PickingARowMakesItTheCurrentCustomerAndADragOffersIt) {
-    const long id = add("Ana", "Kim");
-    Student_Search* search = openSearch();
-    search->search();
-    EXPECT_EQ(world.workspace().state().CurrentCustomerId, -1);
-    Q_EMIT search->searchList->rowClicked(0);
-    EXPECT_EQ(world.workspace().state().CurrentCustomerId, id);
+TEST_F(CustomerWindows, ADraggedRowOffersTheCustomer) {
+    const qint64 id = add("Ana", "Kim");
+    QWidget* window = openSearch();
+    search(window);
+    EXPECT_EQ(control<ReportList>(window, "searchList")->dragText(0),
+              QStringLiteral("C") + QString::number(id));
+}
+
+TEST_F(CustomerWindows, ViewingOpensTheRecordOnTheSelectedCustomer) {
+    const qint64 ana = add("Ana", "Kim");
+    const qint64 ben = add("Ben", "Ode");
+    QWidget* window = openSearch();
+    search(window);
+    auto* list = control<ReportList>(window, "searchList");
+    list->selectRow(list->findId(ana));
+    click(window, "btnViewStudent");
+    ASSERT_NE(record(), nullptr);
+    EXPECT_EQ(recordId(), ana);
+    EXPECT_EQ(record()->windowTitle(), QStringLiteral(" Viewing Details for Ana Kim"));
+    EXPECT_EQ(world.workspace().state().CurrentCustomerId, ana);
     EXPECT_EQ(world.workspace().state().CurrentCustomerName, QStringLiteral("Ana Kim"));
-    EXPECT_EQ(search->searchList->dragText(0), QStringLiteral("C") + QString::number(id));
+    // A double click opens the other one in the same window, afresh.
+    control<QCheckBox>(record(), "chkLocked")->click();
+    const QPoint at = list->visualRect(list->model()->index(list->findId(ben), 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(recordId(), ben);
+    EXPECT_EQ(control<QLineEdit>(record(), "txtFirstName")->text(), QStringLiteral("Ben"));
+    EXPECT_TRUE(control<QCheckBox>(record(), "chkLocked")->isChecked());
+    EXPECT_NE(world.workspace().find(QStringLiteral("Student_Search")), nullptr);
+    // A customer deleted meanwhile opens nothing.
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {Db::id(ana)});
+    }
+    list->selectRow(list->findId(ana));
+    click(window, "btnViewStudent");
+    EXPECT_EQ(recordId(), ben);
 }
 
-TEST_F(CustomerWindows, ViewingOpensTheRecordAfresh) {
-    const long ana = add("Ana", "Kim");
-    const long ben = add("Ben", "Ode");
-    Student_Search* search = openSearch();
-    search->search();
-    search->searchList->selectRow(0);
-    QTest::mouseClick(search->btnViewStudent, Qt::LeftButton);
-    frmCustomers* first = world.workspace().find<frmCustomers>();
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->customerId(), ana);
-    EXPECT_EQ(first->windowTitle(), QStringLiteral(" Viewing Details for Ana Kim"));
-    search->searchList->selectRow(1);
-    Q_EMIT search->searchList->rowDoubleClicked(1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    frmCustomers* second = world.workspace().find<frmCustomers>();
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->customerId(), ben);
-    EXPECT_NE(world.workspace().find<Student_Search>(), nullptr);
-}
-
-TEST_F(CustomerWindows, AddToOpenRosterNeedsTheRosterAndHandsTheCustomerToIt) {
+TEST_F(CustomerWindows, AddToOpenRosterFollowsTheRosterOpeningAndClosing) {
     add("Ana", "Kim");
-    Student_Search* search = openSearch();
-    search->search();
-    EXPECT_FALSE(search->cmdAddRoster->isEnabled());
-    auto* roster = world.workspace().show<FakeRoster>();
-    world.workspace().activate(search);
-    QTest::qWait(1);
-    search->updateAddToCourse();
-    QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(search, &activate);
-    ASSERT_TRUE(search->cmdAddRoster->isEnabled());
-    QTest::mouseClick(search->cmdAddRoster, Qt::LeftButton);
+    QWidget* window = openSearch();
+    search(window);
+    auto* button = control<QPushButton>(window, "cmdAddRoster");
+    EXPECT_FALSE(button->isEnabled());
+    QWidget* roster = world.workspace().show(QStringLiteral("frmTripList"));
+    // Switching between the windows inside the main window sends no application event; the
+    // button follows the workspace's announcement.
+    EXPECT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
     Db db = world.database().open();
     QSqlQuery q = db.query(
         QStringLiteral("SELECT dive_id, name, tanks, role, \"group\", staff_id FROM triplist"));
@@ -176,109 +284,155 @@ TEST_F(CustomerWindows, AddToOpenRosterNeedsTheRosterAndHandsTheCustomerToIt) {
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("Fun Diver"));
     EXPECT_EQ(q.value(4).toInt(), 99);
     EXPECT_EQ(q.value(5).toInt(), -1);
-    EXPECT_EQ(roster->refreshed, (QList<bool>{false}));
+    EXPECT_EQ(dynamic_cast<FakeRoster*>(roster)->refreshed, (QList<bool>{false}));
+    world.workspace().close(QStringLiteral("frmTripList"));
+    EXPECT_FALSE(button->isEnabled());
+    // A search opened while the roster is open starts enabled.
+    world.workspace().close(QStringLiteral("Student_Search"));
+    world.workspace().show(QStringLiteral("frmTripList"));
+    EXPECT_TRUE(control<QPushButton>(openSearch(), "cmdAddRoster")->isEnabled());
 }
 
-TEST_F(CustomerWindows, AddToOpenCourseRefusesACustomerAlreadyOnTheRun) {
+TEST_F(CustomerWindows, AddToOpenCourseIsEnabledOnlyWhileARunIsListedAndRefusesATwin) {
     add("Ana", "Kim");
-    Student_Search* search = openSearch();
-    EXPECT_FALSE(search->cmdAddCourse->isEnabled());
-    auto* courses = world.workspace().show<FakeCourses>();
-    search->updateAddToCourse();
-    EXPECT_TRUE(search->cmdAddCourse->isEnabled());
+    QWidget* window = openSearch();
+    auto* button = control<QPushButton>(window, "cmdAddCourse");
+    EXPECT_FALSE(button->isEnabled());
+    auto* courses = dynamic_cast<FakeCourses*>(world.workspace().show(QStringLiteral("frmCourses")));
+    EXPECT_TRUE(button->isEnabled());
+    courses->runs = false;
+    dynamic_cast<CustomerSearchHandOff*>(window)->updateAddToCourse();
+    EXPECT_FALSE(button->isEnabled());
+    courses->runs = true;
+    dynamic_cast<CustomerSearchHandOff*>(window)->updateAddToCourse();
+    EXPECT_TRUE(button->isEnabled());
 
-    QTest::mouseClick(search->cmdAddCourse, Qt::LeftButton);  // the list is still empty
+    QTest::mouseClick(button, Qt::LeftButton);  // the list is still empty
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Error: No course was selected in the Course Management window"));
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Warning);
 
-    search->search();
-    QTest::mouseClick(search->cmdAddCourse, Qt::LeftButton);
+    search(window);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Customer 'Ana Kim' has been added to the open course."));
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Information);
     EXPECT_EQ(courses->refreshes, 1);
-    QTest::mouseClick(search->cmdAddCourse, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This customer is already listed for the selected course."));
     EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE student_courses_id = 5"),
               1);
     EXPECT_EQ(courses->refreshes, 1);
+    world.workspace().close(QStringLiteral("frmCourses"));
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(CustomerWindows, ANewRecordCannotBeSavedWithoutNamesNorShowItsLogAndCourses) {
-    frmCustomers* record = openRecord(-1);
-    EXPECT_EQ(record->windowTitle(), QStringLiteral(" Adding New Customer"));
-    EXPECT_EQ(record->property("helpTopic").toInt(), 16);
-    EXPECT_EQ(record->lblID->text(), QStringLiteral("None"));
-    EXPECT_EQ(record->DTPicker1->date(), world.clock.today());
-    EXPECT_FALSE(record->chkLocked->isChecked());
-    EXPECT_FALSE(record->cmdDeleteCustomer->isEnabled());
-    EXPECT_EQ(record->cmbInsurance->currentText(), QStringLiteral("No"));
-    EXPECT_EQ(record->cmbAgencyLevel->currentText(), QStringLiteral("none"));
-    EXPECT_EQ(record->cmbTrainingLevel->currentText(), QStringLiteral("none"));
+    QWidget* r = openRecord(-1);
+    EXPECT_EQ(r->windowTitle(), QStringLiteral(" Adding New Customer"));
+    EXPECT_EQ(r->property("helpTopic").toInt(), 16);
+    EXPECT_EQ(control<QLabel>(r, "lblID")->text(), QStringLiteral("None"));
+    EXPECT_EQ(control<QDateEdit>(r, "DTPicker1")->date(), world.clock.today());
+    EXPECT_FALSE(control<QCheckBox>(r, "chkLocked")->isChecked());
+    EXPECT_FALSE(control<QPushButton>(r, "cmdDeleteCustomer")->isEnabled());
+    EXPECT_EQ(control<QComboBox>(r, "cmbInsurance")->currentText(), QStringLiteral("No"));
+    EXPECT_EQ(control<QComboBox>(r, "cmbAgencyLevel")->currentText(), QStringLiteral("none"));
+    EXPECT_EQ(control<QComboBox>(r, "cmbTrainingLevel")->currentText(), QStringLiteral("none"));
 
+    auto* tabs = control<QTabWidget>(r, "TabStrip1");
     for (int tab : {3, 4}) {
-        record->TabStrip1->setCurrentIndex(tab);
-        EXPECT_EQ(record->TabStrip1->currentIndex(), 0) << tab;
+        tabs->setCurrentIndex(tab);
+        EXPECT_EQ(tabs->currentIndex(), 0) << tab;
     }
-    record->TabStrip1->setCurrentIndex(1);
-    record->TabStrip1->setCurrentIndex(4);
-    EXPECT_EQ(record->TabStrip1->currentIndex(), 1);
+    tabs->setCurrentIndex(1);
+    tabs->setCurrentIndex(4);
+    EXPECT_EQ(tabs->currentIndex(), 1);
 
-    QTest::keyClicks(record->txtFirstName, QStringLiteral("Ana"));
-    QTest::mouseClick(record->cmdSave, Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>(r, "txtFirstName"), QStringLiteral("Ana"));
+    QTest::keyClicks(control<QLineEdit>(r, "txtLastName"), QStringLiteral("   "));
+    click(r, "cmdSave");
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Please make sure you have entered a first and last name!"));
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Information);
     EXPECT_EQ(count("SELECT count(*) FROM Customers"), 0);
 
-    QTest::keyClicks(record->txtLastName, QStringLiteral("Kim"));
-    QTest::mouseClick(record->cmdSave, Qt::LeftButton);
+    control<QLineEdit>(r, "txtLastName")->clear();
+    QTest::keyClicks(control<QLineEdit>(r, "txtLastName"), QStringLiteral("Kim"));
+    click(r, "cmdSave");
     EXPECT_EQ(world.messages.last()->text, QStringLiteral("Customer added successfully"));
     EXPECT_EQ(count("SELECT count(*) FROM Customers"), 1);
-    EXPECT_GT(record->customerId(), 0);
-    EXPECT_EQ(record->lblID->text(), QString::number(record->customerId()));
-    EXPECT_EQ(record->windowTitle(), QStringLiteral(" Viewing Details for Ana Kim"));
-    EXPECT_EQ(record->property("helpTopic").toInt(), 15);
-    EXPECT_TRUE(record->cmdDeleteCustomer->isEnabled());
-    record->TabStrip1->setCurrentIndex(3);
-    EXPECT_EQ(record->TabStrip1->currentIndex(), 3);
-    EXPECT_EQ(world.workspace().state().CurrentCustomerId, record->customerId());
+    EXPECT_GT(recordId(), 0);
+    EXPECT_EQ(control<QLabel>(r, "lblID")->text(), QString::number(recordId()));
+    EXPECT_EQ(control<QLineEdit>(r, "txtID")->text(), QString::number(recordId()));
+    EXPECT_EQ(r->windowTitle(), QStringLiteral(" Viewing Details for Ana Kim"));
+    EXPECT_EQ(r->property("helpTopic").toInt(), 15);
+    EXPECT_TRUE(control<QPushButton>(r, "cmdDeleteCustomer")->isEnabled());
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_EQ(world.workspace().state().CurrentCustomerId, recordId());
 }
 
-TEST_F(CustomerWindows, SavingRefreshesAnOpenSearch) {
-    Student_Search* search = openSearch();
-    search->search();
-    EXPECT_EQ(search->searchList->rowCount(), 0);
-    frmCustomers* record = openRecord(-1);
-    record->txtFirstName->setText(QStringLiteral("Ana"));
-    record->txtLastName->setText(QStringLiteral("Kim"));
-    record->cmdSave->click();
-    EXPECT_EQ(search->searchList->rowCount(), 1);
+TEST_F(CustomerWindows, AChangeToOneRecordChangesOnlyItsRowInTheOpenSearch) {
+    const qint64 ana = add("Ana", "Kim");
+    add("Anders", "Berg");
+    add("Bea", "Cole");
+    QWidget* window = openSearch();
+    search(window, QStringLiteral("an"));
+    auto* list = control<ReportList>(window, "searchList");
+    ASSERT_EQ(list->rowCount(), 2);
+    // Rows added behind the list's back stay out: a change refreshes its own row only.
+    add("Anna", "Quiet");
+
+    // A saved new customer who matches the search joins the list; one who does not, does not.
+    QWidget* r = openRecord(-1);
+    QTest::keyClicks(control<QLineEdit>(r, "txtFirstName"), QStringLiteral("Danae"));
+    QTest::keyClicks(control<QLineEdit>(r, "txtLastName"), QStringLiteral("Rhodes"));
+    click(r, "cmdSave");
+    EXPECT_EQ(list->rowCount(), 3);
+    EXPECT_GE(list->findId(recordId()), 0);
+    openRecord(-1);
+    QTest::keyClicks(control<QLineEdit>(record(), "txtFirstName"), QStringLiteral("Zoe"));
+    QTest::keyClicks(control<QLineEdit>(record(), "txtLastName"), QStringLiteral("Yu"));
+    click(record(), "cmdSave");
+    EXPECT_EQ(list->rowCount(), 3);
+
+    // An edited customer changes, and leaves when she no longer matches.
+    r = openRecord(ana);
+    control<QCheckBox>(r, "chkLocked")->click();
+    control<QLineEdit>(r, "txtLastName")->setText(QStringLiteral("Kimura"));
+    click(r, "cmdSave");
+    EXPECT_EQ(list->text(list->findId(ana), 0), QStringLiteral("Kimura"));
+    control<QLineEdit>(r, "txtFirstName")->setText(QStringLiteral("Bo"));
+    click(r, "cmdSave");
+    EXPECT_EQ(list->findId(ana), -1);
+    EXPECT_EQ(list->rowCount(), 2);
+    // Closing changes nothing more.
+    click(r, "cmdClose");
+    EXPECT_EQ(list->rowCount(), 2);
 }
 
 TEST_F(CustomerWindows, AStoredRecordOpensLockedExceptHotelAndRoom) {
-    const long id = add("Ana", "Kim");
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
-    EXPECT_TRUE(record->chkLocked->isChecked());
-    EXPECT_TRUE(record->txtFirstName->isReadOnly());
-    EXPECT_TRUE(record->txtAddress->isReadOnly());
-    EXPECT_FALSE(record->cmbCountry->isEnabled());
-    EXPECT_FALSE(record->cmdUploadPhoto->isEnabled());
-    EXPECT_FALSE(record->txtHotel->isReadOnly());
-    EXPECT_FALSE(record->txtRoom->isReadOnly());
-    EXPECT_EQ(record->cmbCountry->currentText(), QStringLiteral("Malta"));
-    EXPECT_EQ(record->DTPicker1->date(), QDate(1980, 1, 31));
+    const qint64 id = add("Ana", "Kim");
+    QWidget* r = openRecord(id);
+    EXPECT_TRUE(control<QCheckBox>(r, "chkLocked")->isChecked());
+    EXPECT_TRUE(control<QLineEdit>(r, "txtFirstName")->isReadOnly());
+    EXPECT_TRUE(control<QPlainTextEdit>(r, "txtAddress")->isReadOnly());
+    EXPECT_FALSE(control<QComboBox>(r, "cmbCountry")->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(r, "cmdUploadPhoto")->isEnabled());
+    EXPECT_FALSE(control<QLineEdit>(r, "txtHotel")->isReadOnly());
+    EXPECT_FALSE(control<QLineEdit>(r, "txtRoom")->isReadOnly());
+    EXPECT_EQ(control<QComboBox>(r, "cmbCountry")->currentText(), QStringLiteral("Malta"));
+    EXPECT_EQ(control<QDateEdit>(r, "DTPicker1")->date(), QDate(1980, 1, 31));
 
-    record->chkLocked->click();
-    EXPECT_FALSE(record->txtFirstName->isReadOnly());
-    EXPECT_TRUE(record->cmdUploadPhoto->isEnabled());
-    record->txtFirstName->setText(QStringLiteral("Anna"));
-    record->cmbMedical->setCurrentText(QStringLiteral("Yes"));
-    record->txtHotel->setText(QStringLiteral("Reef Inn"));
-    record->cmdSave->click();
+    control<QCheckBox>(r, "chkLocked")->click();
+    EXPECT_FALSE(control<QLineEdit>(r, "txtFirstName")->isReadOnly());
+    EXPECT_TRUE(control<QPushButton>(r, "cmdUploadPhoto")->isEnabled());
+    control<QLineEdit>(r, "txtFirstName")->setText(QStringLiteral("Anna"));
+    control<QComboBox>(r, "cmbMedical")->setCurrentText(QStringLiteral("Yes"));
+    control<QLineEdit>(r, "txtHotel")->setText(QStringLiteral("Reef Inn"));
+    click(r, "cmdSave");
     EXPECT_TRUE(world.messages.shown().empty());
     Db db = world.database().open();
     QSqlQuery q = db.query(
@@ -291,35 +445,71 @@ TEST_F(CustomerWindows, AStoredRecordOpensLockedExceptHotelAndRoom) {
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("19800131"));
 }
 
-TEST_F(CustomerWindows, ACountryTheListDoesNotOfferIsKeptOnSave) {
-    const long id = add("Ana", "Kim", "19800131", "Atlantis");
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
-    EXPECT_EQ(record->cmbCountry->currentText(), QStringLiteral("Atlantis"));
-    record->cmdSave->click();
-    Db db = world.database().open();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT country FROM Customers")).toString(),
-              QStringLiteral("Atlantis"));
+TEST_F(CustomerWindows, SavingAnUnchangedRecordChangesNoStoredValue) {
+    const struct {
+        const char* what;
+        QVariant born;
+        const char* country;
+        const char* address;
+    } cases[] = {
+        {"unknown date", QVariant(), "Malta", "1 Harbour Road\r\nValletta"},
+        {"empty date", QStringLiteral(""), "Malta", ""},
+        {"date before 1900", QStringLiteral("18850704"), "Malta", "a\r\nb\r\n"},
+        {"date that is no date", QStringLiteral("19801340"), "malta", "line\nfeed only"},
+        {"unlisted country", QStringLiteral("19800131"), "Atlantis", "x"},
+    };
+    for (const auto& c : cases) {
+        qint64 id = -1;
+        {
+            Db db = world.database().open();
+            id = SchoolRows(db).customer({.born = c.born,
+                                          .country = QString::fromUtf8(c.country),
+                                          .address = QString::fromUtf8(c.address)});
+            db.exec(QStringLiteral("UPDATE Customers SET comments = ?, medical = 1, "
+                                   "traininglevel = 4711 WHERE id = ?"),
+                    {QStringLiteral("one\r\ntwo"), Db::id(id)});
+        }
+        const QVariantList before = storedRow(id);
+        QWidget* r = openRecord(id);
+        control<QCheckBox>(r, "chkLocked")->click();
+        click(r, "cmdSave");
+        EXPECT_EQ(storedRow(id), before) << c.what;
+        EXPECT_TRUE(world.messages.shown().empty()) << c.what;
+    }
 }
 
-TEST_F(CustomerWindows, DeletingAsksThenUnlinksAndCloses) {
-    const long id = add("Ana", "Kim");
+TEST_F(CustomerWindows, ADateOfBirthCanBeClearedAndGoesBackTo1880) {
+    const qint64 id = add("Ana", "Kim");
+    QWidget* r = openRecord(id);
+    control<QCheckBox>(r, "chkLocked")->click();
+    auto* picker = control<QDateEdit>(r, "DTPicker1");
+    picker->setDate(QDate(1880, 1, 1));
+    EXPECT_EQ(picker->date(), QDate(1880, 1, 1));
+    click(r, "cmdSave");
+    EXPECT_EQ(storedRow(id)[3].toString(), QStringLiteral("18800101"));
+    QTest::mouseClick(control<QToolButton>(r, "cmdClearBirthDate"), Qt::LeftButton);
+    EXPECT_EQ(picker->text().trimmed(), QString());
+    click(r, "cmdSave");
+    EXPECT_TRUE(storedRow(id)[3].isNull());
+}
+
+TEST_F(CustomerWindows, DeletingAsksThenUnlinksAndClosesAndLeavesTheSearch) {
+    const qint64 id = add("Ana", "Kim");
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral(
-                    "INSERT INTO triplist (dive_id, diver_id, name) VALUES (1, ?, 'Ana Kim')"),
-                {QVariant::fromValue(qlonglong(id))});
-        db.exec(
-            QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
-                           "name) VALUES (2, ?, 'Ana Kim')"),
-            {QVariant::fromValue(qlonglong(id))});
+        SchoolRows rows(db);
+        rows.loggedDive({.customer = id});
+        rows.signedOffRun({.customer = id});
     }
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
+    QWidget* window = openSearch();
+    search(window);
+    QWidget* r = openRecord(id);
     world.messages.answer(Messages::Answer::No);
-    record->cmdDeleteCustomer->click();
+    click(r, "cmdDeleteCustomer");
     EXPECT_EQ(count("SELECT count(*) FROM Customers"), 1);
 
     world.messages.answer(Messages::Answer::Yes);
-    record->cmdDeleteCustomer->click();
+    click(r, "cmdDeleteCustomer");
     const auto& shown = world.messages.shown();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[1].text, QStringLiteral("Are you sure you wish to delete this customer?"));
@@ -328,26 +518,31 @@ TEST_F(CustomerWindows, DeletingAsksThenUnlinksAndCloses) {
     EXPECT_EQ(count("SELECT count(*) FROM Customers"), 0);
     EXPECT_EQ(count("SELECT count(*) FROM triplist WHERE diver_id = -1 AND name = 'Ana Kim'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE student_id = -1"), 1);
-    EXPECT_EQ(world.workspace().find<frmCustomers>(), nullptr);
+    EXPECT_EQ(record(), nullptr);
+    EXPECT_EQ(control<ReportList>(window, "searchList")->rowCount(), 0);
 }
 
 TEST_F(CustomerWindows, ClosingAnUnsavedRecordAsksFirst) {
-    frmCustomers* record = openRecord(-1);
+    QWidget* r = openRecord(-1);
     world.messages.answer(Messages::Answer::No);
-    record->cmdClose->click();
-    EXPECT_EQ(world.workspace().find<frmCustomers>(), record);
+    click(r, "cmdClose");
+    EXPECT_EQ(record(), r);
+    // Another customer chosen meanwhile asks the same question first.
+    world.messages.answer(Messages::Answer::No);
+    dynamic_cast<CustomerRecordHandOff*>(r)->showCustomer(add("Ben", "Ode"));
+    EXPECT_EQ(recordId(), -1);
     world.messages.answer(Messages::Answer::Yes);
-    record->cmdClose->click();
-    EXPECT_EQ(world.workspace().find<frmCustomers>(), nullptr);
+    click(r, "cmdClose");
+    EXPECT_EQ(record(), nullptr);
     EXPECT_EQ(
         world.messages.last()->text,
         QStringLiteral("Are you sure you wish to close the window without saving your changes?"));
     // A saved record closes without a question.
-    frmCustomers* saved = openRecord(add("Ana", "Kim"), QStringLiteral("Ana Kim"));
+    QWidget* saved = openRecord(add("Ana", "Kim"));
     const size_t before = world.messages.shown().size();
-    saved->cmdClose->click();
+    click(saved, "cmdClose");
     EXPECT_EQ(world.messages.shown().size(), before);
-    EXPECT_EQ(world.workspace().find<frmCustomers>(), nullptr);
+    EXPECT_EQ(record(), nullptr);
 }
 
 QString savePicture(TestWorld& world, const char* name, QSize size, const char* format) {
@@ -359,9 +554,10 @@ QString savePicture(TestWorld& world, const char* name, QSize size, const char* 
 }
 
 TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
-    const long id = add("Ana", "Kim");
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
-    record->chkLocked->click();
+    const qint64 id = add("Ana", "Kim");
+    QWidget* r = openRecord(id);
+    control<QCheckBox>(r, "chkLocked")->click();
+    auto* photo = control<QLabel>(r, "imgPhoto");
 
     const struct {
         const char* file;
@@ -375,11 +571,11 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
     for (const auto& c : cases) {
         const QString path = savePicture(world, c.file, c.size, "JPG");
         world.files.choose(path);
-        record->cmdUploadPhoto->click();
-        EXPECT_EQ(record->imgPhoto->size(), c.shown) << c.file;
-        const QRect frame = record->fraPhoto->rect();
-        EXPECT_NEAR(record->imgPhoto->geometry().center().x(), frame.center().x(), 1) << c.file;
-        EXPECT_NEAR(record->imgPhoto->geometry().center().y(), frame.center().y(), 1) << c.file;
+        click(r, "cmdUploadPhoto");
+        EXPECT_EQ(photo->size(), c.shown) << c.file;
+        const QRect frame = control<QWidget>(r, "fraPhoto")->rect();
+        EXPECT_NEAR(photo->geometry().center().x(), frame.center().x(), 1) << c.file;
+        EXPECT_NEAR(photo->geometry().center().y(), frame.center().y(), 1) << c.file;
         Db db = world.database().open();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT filename FROM Customers")).toString(), path);
     }
@@ -388,14 +584,14 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
     EXPECT_TRUE(world.messages.shown().empty());
 
     // A file that is no picture is refused and the picture shown stays.
-    const QSize before = record->imgPhoto->size();
+    const QSize before = photo->size();
     world.files.choose(world.writeFile(QStringLiteral("notes.jpg"), "just some text"));
-    record->cmdUploadPhoto->click();
+    click(r, "cmdUploadPhoto");
     EXPECT_EQ(
         world.messages.last()->text,
         QStringLiteral("Error uploading image, please check that the image is not corrupted"));
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
-    EXPECT_EQ(record->imgPhoto->size(), before);
+    EXPECT_EQ(photo->size(), before);
     Db db = world.database().open();
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT filename FROM Customers"))
                     .toString()
@@ -403,11 +599,8 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
 }
 
 TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {
-    const long id = add("Ana", "Kim");
-    QImage image(QSize(300, 400), QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString path = world.path(QStringLiteral("p.jpg"));
-    image.save(path, "JPG");
+    const qint64 id = add("Ana", "Kim");
+    const QString path = savePicture(world, "p.jpg", QSize(300, 400), "JPG");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     {
@@ -415,37 +608,36 @@ TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {
         db.exec(QStringLiteral("UPDATE Customers SET photo = ?, filename = ?"),
                 {file.readAll(), path});
     }
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
-    EXPECT_EQ(record->imgPhoto->height(), 145);
-    EXPECT_FALSE(record->imgPhoto->pixmap().isNull());
+    QWidget* r = openRecord(id);
+    EXPECT_EQ(control<QLabel>(r, "imgPhoto")->height(), 145);
+    EXPECT_FALSE(control<QLabel>(r, "imgPhoto")->pixmap().isNull());
 }
 
 TEST_F(CustomerWindows, UploadingBeforeTheFirstSaveIsRefused) {
-    frmCustomers* record = openRecord(-1);
-    record->cmdUploadPhoto->click();
+    QWidget* r = openRecord(-1);
+    click(r, "cmdUploadPhoto");
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Please save changes before uploading a customer photo"));
     EXPECT_EQ(world.files.asked(), 0);
 }
 
 TEST_F(CustomerWindows, TheDiveLogShowsDurationsAndDepthsInTheUnitsSet) {
-    const long id = add("Ana", "Kim");
+    const qint64 id = add("Ana", "Kim");
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("INSERT INTO dive_sites (id, name) VALUES (5, 'Blue Hole')"));
-        db.exec(
-            QStringLiteral("INSERT INTO dives (id, date, time, trip_type, divesite1) VALUES "
-                           "(1, '20260102', 'AM', 2, 5)"));
-        db.exec(QStringLiteral("INSERT INTO triplist (id, dive_id, diver_id) VALUES (10, 1, ?)"),
-                {QVariant::fromValue(qlonglong(id))});
-        db.exec(QStringLiteral(
-            "INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, "
-            "time_in, time_out, max_depth) VALUES (10, 1, -1, '  :  ', '10:00', 60)"));
+        SchoolRows rows(db);
+        rows.loggedDive({.tripType = 2,
+                         .sites = {rows.site(QStringLiteral("Blue Hole")), -1, -1, -1},
+                         .customer = id,
+                         .timeIn = QStringLiteral("  :  "),
+                         .timeOut = QStringLiteral("10:00"),
+                         .maxDepth = 60});
     }
     world.settings().setMeasurement(QStringLiteral("imperial"));
-    frmCustomers* record = openRecord(id, QStringLiteral("Ana Kim"));
-    ASSERT_EQ(record->lstLog->rowCount(), 1);
-    EXPECT_EQ(record->lstLog->row(0).texts,
+    QWidget* r = openRecord(id);
+    auto* log = control<ReportList>(r, "lstLog");
+    ASSERT_EQ(log->rowCount(), 1);
+    EXPECT_EQ(log->row(0).texts,
               (QStringList{QStringLiteral("02/01/2026"), QStringLiteral("1"), QStringLiteral("AM"),
                            QStringLiteral("Blue Hole"), QStringLiteral("0 mins"),
                            QStringLiteral("60 ft"), QStringLiteral("2")}));
@@ -454,7 +646,8 @@ TEST_F(CustomerWindows, TheDiveLogShowsDurationsAndDepthsInTheUnitsSet) {
 class EmailExportFromMainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = std::make_unique<MainWindow>(world.services, world.settings(), world.folder());
+        main = std::make_unique<MainWindow>(world.services, world.settings(), world.folder(),
+                                            TestWorld::entries());
         main->fillNavigationBar();
     }
     QByteArray exported() {
@@ -504,16 +697,17 @@ TEST_F(EmailExportFromMainWindow, AFileThatCannotBeWrittenIsSaidClearly) {
 
 TEST_F(EmailExportFromMainWindow, AddCustomerOpensAnEmptyRecord) {
     main->show();
-    main->workspace().state().CurrentCustomerId = 12;
+    Db db = world.database().open();
+    const qint64 ana = SchoolRows(db).customer();
+    main->workspace().handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"))->showCustomer(ana);
     main->openEntry(QStringLiteral("Add"));
-    frmCustomers* record = main->workspace().find<frmCustomers>();
+    QWidget* record = main->workspace().find(QStringLiteral("frmCustomers"));
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->customerId(), -1);
+    EXPECT_EQ(dynamic_cast<CustomerRecordHandOff*>(record)->customerId(), -1);
     EXPECT_EQ(record->windowTitle(), QStringLiteral(" Adding New Customer"));
+    EXPECT_EQ(control<QLineEdit>(record, "txtFirstName")->text(), QString());
     main->openEntry(QStringLiteral("Search"));
-    EXPECT_NE(main->workspace().find<Student_Search>(), nullptr);
+    EXPECT_NE(main->workspace().find(QStringLiteral("Student_Search")), nullptr);
 }
 
 }  // namespace
-
-#include "CustomerWindowsTest.moc"

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "PrintTestGrids.h"
-#include "RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "printing/GridPageRenderer.h"
 #include "printing/GridPrintEngine.h"
 #include "printing/PrintJob.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "PrintTestGrids.h"
-#include "RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "printing/GridPrintEngine.h"
 
 using Kind = RecordingCanvas::Kind;

@@ -4,7 +4,7 @@
 #include <QProgressBar>
 
 #include "PrintTestGrids.h"
-#include "RecordingCanvas.h"
+#include "support/RecordingCanvas.h"
 #include "printing/P001.h"
 #include "support/ScriptedMessages.h"
 

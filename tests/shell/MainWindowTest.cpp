@@ -7,14 +7,16 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
+#include "shell/EntryRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MdiBackground.h"
-#include "shell/NavigationBar.h"
+#include "widgets/NavigationBar.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "store/Db.h"
@@ -25,7 +27,8 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        main = std::make_unique<MainWindow>(world.services, world.settings(), world.folder());
+        main = std::make_unique<MainWindow>(world.services, world.settings(), world.folder(),
+                                            TestWorld::entries());
         main->fillNavigationBar();
         main->rightJustifyHelp();
         main->resize(1024, 700);
@@ -150,13 +153,41 @@ TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
     EXPECT_TRUE(main->documentArea()->subWindowList().isEmpty());
 }
 
-TEST_F(MainWindowTest, HelpOpensTheContentsOrTheActiveWindowsTopic) {
-    main->navigationBar()->click(QStringLiteral("Help"));
-    main->action(QStringLiteral("Help"))->trigger();
+TEST_F(MainWindowTest, HelpOpensTheContentsAndF1TheActiveWindowsTopic) {
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     frmAbout* about = main->workspace().show<frmAbout>();
     about->setProperty("helpTopic", 15);
+    // The navigation item and the menu item open the help at its contents, whatever is open.
+    main->navigationBar()->click(QStringLiteral("Help"));
     main->action(QStringLiteral("Help"))->trigger();
-    EXPECT_EQ(world.desktop.helpTopics, (QList<int>{0, 0, 15}));
+    EXPECT_EQ(main->action(QStringLiteral("Help"))->shortcut().toString(), QStringLiteral("F1"));
+    // The F1 key follows the window in front.
+    QTest::keyClick(about, Qt::Key_F1);
+    main->workspace().close<frmAbout>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(main.get(), Qt::Key_F1);
+    EXPECT_EQ(world.desktop.helpTopics, (QList<int>{0, 0, 15, 0}));
+}
+
+TEST_F(MainWindowTest, EveryNavigationItemHasItsMenuItemAndNoShortcutIsTwice) {
+    QStringList navigationKeys;
+    for (const QString& group : main->navigationBar()->groupKeys()) {
+        navigationKeys << main->navigationBar()->itemKeys(group);
+    }
+    EXPECT_EQ(navigationKeys.size(), 20);
+    for (const QString& key : navigationKeys) {
+        QAction* item = main->action(key);
+        ASSERT_NE(item, nullptr) << key.toStdString();
+        EXPECT_EQ(item->isEnabled(), main->navigationBar()->isItemEnabled(key)) << key.toStdString();
+    }
+    QSet<QString> seen;
+    for (const EntryRegistry::Entry& e : TestWorld::entries().entries()) {
+        const QString shortcut = main->action(e.key)->shortcut().toString();
+        ASSERT_FALSE(shortcut.isEmpty()) << e.key.toStdString();
+        EXPECT_FALSE(seen.contains(shortcut)) << shortcut.toStdString();
+        seen.insert(shortcut);
+    }
 }
 
 TEST_F(MainWindowTest, StatusBarCountsTheCustomers) {
@@ -201,19 +232,28 @@ TEST_F(MainWindowTest, QuitAnsweredNoKeepsEveryWindowOpen) {
     }
 }
 
-TEST_F(MainWindowTest, QuitAnsweredYesClosesEveryWindowAndEnds) {
+TEST_F(MainWindowTest, QuitAnsweredYesEndsAtOnceWhateverRecordIsOpen) {
     main->show();
-    main->workspace().show<frmAbout>();
+    // A new customer's record, not saved: its own question belongs to its "Close".
+    main->openEntry(QStringLiteral("Add"));
     QSignalSpy quit(main.get(), &MainWindow::quitRequested);
     world.messages.answer(Messages::Answer::Yes);
-    EXPECT_TRUE(main->close());
-    EXPECT_EQ(quit.count(), 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(main->workspace().find<frmAbout>(), nullptr);
-
-    world.messages.answer(Messages::Answer::Yes);
     main->action(QStringLiteral("Exit"))->trigger();
+    EXPECT_EQ(quit.count(), 1);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("Are you sure you wish to quit the program?"));
+
+    // The close box asks the same question, every time.
+    world.messages.answer(Messages::Answer::No);
+    EXPECT_FALSE(main->close());
+    world.messages.answer(Messages::Answer::Yes);
+    EXPECT_TRUE(main->close());
     EXPECT_EQ(quit.count(), 2);
+    ASSERT_EQ(world.messages.shown().size(), 3u);
+    for (const auto& box : world.messages.shown()) {
+        EXPECT_EQ(box.text, QStringLiteral("Are you sure you wish to quit the program?"));
+    }
 }
 
 TEST_F(MainWindowTest, AWindowIsOpenedOnceAndBroughtToTheFront) {

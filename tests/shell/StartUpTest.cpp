@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "shell/MainWindow.h"
-#include "shell/NavigationBar.h"
+#include "widgets/NavigationBar.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "shell/frmSplash.h"
@@ -30,7 +30,7 @@ void closeSplash(StartUp& startUp) {
 TEST(StartUp, AMissingDatabaseIsCreatedAndTheProgramOpens) {
     TestWorld world;
     QFile::remove(world.database().path());
-    StartUp startUp(world.services, world.settings(), world.folder(), 60000);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(startUp.run(), StartUp::Result::Running);
     EXPECT_TRUE(QFile::exists(world.database().path()));
     EXPECT_EQ(startUp.mainWindow()->customerCountText(),
@@ -45,7 +45,7 @@ TEST(StartUp, AFileThatIsNoDatabaseIsLeftAloneAndSaidSo) {
     QFile::remove(world.database().path());
     world.writeFile(QStringLiteral("vevudivize.mdb"), bytes);
 
-    StartUp startUp(world.services, world.settings(), world.folder(), 60000);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(startUp.run(), StartUp::Result::Running);
     closeSplash(startUp);
 
@@ -72,7 +72,7 @@ TEST(StartUp, AnOldDatabaseIsUpgradedAndKeepsItsData) {
         db.exec(QStringLiteral("ALTER TABLE Equipment_Stock DROP COLUMN service_due"));
         db.exec(QStringLiteral("ALTER TABLE triplist_dive_details DROP COLUMN air_in"));
     }
-    StartUp startUp(world.services, world.settings(), world.folder(), 60000);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(startUp.run(), StartUp::Result::Running);
     EXPECT_TRUE(world.messages.shown().empty());
     Db db = world.database().open();
@@ -96,7 +96,7 @@ TEST(StartUp, TheTipOfTheDayFollowsTheSplashWhenTheSettingSaysSo) {
                                       QStringLiteral("Show Tips at Startup"),
                                       QLatin1String(c.stored));
         }
-        StartUp startUp(world.services, world.settings(), world.folder(), 60000);
+        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
         ASSERT_EQ(startUp.run(), StartUp::Result::Running);
         EXPECT_EQ(startUp.tip(), nullptr);
         closeSplash(startUp);
@@ -107,9 +107,10 @@ TEST(StartUp, TheTipOfTheDayFollowsTheSplashWhenTheSettingSaysSo) {
 
 TEST(StartUp, ASecondCopyEndsWithoutAWindow) {
     TestWorld world;
-    StartUp first(world.services, world.settings(), world.folder(), 60000);
+    StartUp first(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(first.run(), StartUp::Result::Running);
-    StartUp second(world.services, world.settings(), world.folder(), 60000);
+    StartUp second(world.services, world.settings(), world.folder(), TestWorld::entries(),
+                   60000);
     EXPECT_EQ(second.run(), StartUp::Result::AnotherCopy);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_EQ(second.splash(), nullptr);

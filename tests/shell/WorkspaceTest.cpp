@@ -48,6 +48,53 @@ TEST(Workspace, ClosingForgetsTheWindow) {
     EXPECT_TRUE(workspace.close<frmAbout>());
 }
 
+// A window of another feature, reached only by its object name.
+class Pager : public QWidget {
+public:
+    virtual void page(int n) { pages << n; }
+    QList<int> pages;
+};
+
+TEST(Workspace, AWindowIsHandedOverByNameLoadedHiddenWhenClosed) {
+    TestWorld world;
+    world.area().show();
+    Workspace& workspace = world.workspace();
+    int made = 0;
+    workspace.registerWindow(QStringLiteral("frmPager"), [&made](Workspace&) -> QWidget* {
+        ++made;
+        auto* w = new Pager;
+        w->setObjectName(QStringLiteral("frmPager"));
+        return w;
+    });
+    EXPECT_EQ(workspace.findAs<Pager>(QStringLiteral("frmPager")), nullptr);
+    Pager* pager = workspace.handOff<Pager>(QStringLiteral("frmPager"));
+    ASSERT_NE(pager, nullptr);
+    EXPECT_FALSE(pager->isVisible());
+    pager->page(3);
+    EXPECT_EQ(workspace.handOff<Pager>(QStringLiteral("frmPager")), pager);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(workspace.findAs<Pager>(QStringLiteral("frmPager")), pager);
+    // A window no feature registered is not there to hand anything to.
+    EXPECT_EQ(workspace.handOff<Pager>(QStringLiteral("frmNothing")), nullptr);
+    EXPECT_EQ(workspace.show(QStringLiteral("frmNothing")), nullptr);
+}
+
+TEST(Workspace, OpeningAndClosingAreAnnouncedByName) {
+    TestWorld world;
+    world.area().show();
+    Workspace& workspace = world.workspace();
+    QStringList heard;
+    QObject::connect(&workspace, &Workspace::windowOpened,
+                     [&heard](const QString& name) { heard << QStringLiteral("+") + name; });
+    QObject::connect(&workspace, &Workspace::windowClosed,
+                     [&heard](const QString& name) { heard << QStringLiteral("-") + name; });
+    workspace.loadHidden<frmAbout>();
+    workspace.show<frmAbout>();
+    workspace.close<frmAbout>();
+    workspace.close<frmAbout>();
+    EXPECT_EQ(heard, (QStringList{"+frmAbout", "-frmAbout"}));
+}
+
 TEST(Workspace, EachTestHasItsOwnProgramState) {
     TestWorld a;
     TestWorld b;

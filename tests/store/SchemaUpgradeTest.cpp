@@ -107,7 +107,7 @@ TEST_F(OldDatabase, AMissingTableIsReportedWithTheEngineNumberAndTheOtherStepsSt
 }
 
 TEST_F(OldDatabase, ColumnExistsComparesTheNameExactly) {
-    const Database database(path);
+    Db database(path);
     EXPECT_TRUE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"),
                                          QStringLiteral("model")));
     EXPECT_FALSE(Procedures::columnExists(database, QStringLiteral("Equipment_Stock"),
@@ -120,7 +120,7 @@ TEST_F(OldDatabase, ColumnExistsComparesTheNameExactly) {
 }
 
 TEST_F(OldDatabase, AddColumnNeedsTheExactTableName) {
-    const Database database(path);
+    Db database(path);
     EXPECT_THROW(Procedures::addColumn(database, QStringLiteral("equipment_stock"),
                                        QStringLiteral("service_due"), Procedures::LongInteger,
                                        QStringLiteral("0")),
@@ -130,7 +130,7 @@ TEST_F(OldDatabase, AddColumnNeedsTheExactTableName) {
 }
 
 TEST_F(OldDatabase, AddColumnTakesTextDefaultsAsLiteralsOnly) {
-    const Database database(path);
+    Db database(path);
     Procedures::addColumn(database, QStringLiteral("Equipment_Stock"), QStringLiteral("note"),
                           Procedures::Text, QStringLiteral("it's 0'; DROP TABLE Customers; --"));
     Db db(path);

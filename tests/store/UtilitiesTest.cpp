@@ -153,14 +153,12 @@ TEST(CountCustomers, CountsRowsAndFailsOnAMissingFile) {
     const QString path = dir.filePath(QStringLiteral("t.mdb"));
     Database::create(path);
     const Database database(path);
-    EXPECT_EQ(Procedures::countCustomers(database), 0);
-    {
-        Db db = database.open();
-        db.exec(QStringLiteral("INSERT INTO Customers (first_name) VALUES ('A'), ('B'), ('C')"));
-    }
-    EXPECT_EQ(Procedures::countCustomers(database), 3);
-    EXPECT_ANY_THROW(
-        Procedures::countCustomers(Database(dir.filePath(QStringLiteral("none.mdb")))));
+    Db db = database.open();
+    EXPECT_EQ(Procedures::countCustomers(db), 0);
+    db.exec(QStringLiteral("INSERT INTO Customers (first_name) VALUES ('A'), ('B'), ('C')"));
+    EXPECT_EQ(Procedures::countCustomers(db), 3);
+    const Database missing(dir.filePath(QStringLiteral("none.mdb")));
+    EXPECT_ANY_THROW(missing.open());
 }
 
 }  // namespace

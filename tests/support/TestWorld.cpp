@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/AllFeatures.h"
+#include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
 
 namespace {
@@ -41,8 +43,22 @@ QMdiArea& TestWorld::area() {
 Workspace& TestWorld::workspace() {
     if (!workspace_) {
         workspace_ = new Workspace(area(), services, *settings_, folder());
+        // Every feature's windows, as in the program; a test may put a stand-in in place of one.
+        const EntryRegistry& all = entries();
+        for (auto it = all.windows().cbegin(); it != all.windows().cend(); ++it) {
+            workspace_->registerWindow(it.key(), it.value());
+        }
     }
     return *workspace_;
+}
+
+const EntryRegistry& TestWorld::entries() {
+    static const EntryRegistry all = [] {
+        EntryRegistry r;
+        registerAllFeatures(r);
+        return r;
+    }();
+    return all;
 }
 
 QString TestWorld::writeFile(const QString& name, const QByteArray& bytes) const {

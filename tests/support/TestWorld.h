@@ -14,6 +14,7 @@
 #include "store/Database.h"
 #include "store/Settings.h"
 
+class EntryRegistry;
 class Workspace;
 
 // A world of its own for one test: a temporary program folder with a fresh database, settings
@@ -34,6 +35,9 @@ public:
     // A document area with its workspace, made on first use.
     Workspace& workspace();
     QMdiArea& area();
+
+    // The entries and windows of every feature, as the program registers them.
+    static const EntryRegistry& entries();
 
     // Writes a file into the program folder and gives its full path.
     QString writeFile(const QString& name, const QByteArray& bytes) const;

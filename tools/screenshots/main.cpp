@@ -12,14 +12,15 @@
 #include <QTextStream>
 #include <QTimer>
 
-#include "customers/Student_Search.h"
-#include "customers/frmCustomers.h"
+#include "app/AllFeatures.h"
 #include "platform/PrinterChooser.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
-#include "platform/ReportList.h"
+#include "widgets/ReportList.h"
 #include "shell/AppInfo.h"
+#include "shell/EntryRegistry.h"
+#include "shell/HandOffs.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
@@ -58,6 +59,11 @@ void settle() {
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
     }
+}
+
+template <class T>
+T* control(QWidget* window, const char* name) {
+    return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
 bool save(QWidget* widget, const QDir& out, const QString& name) {
@@ -99,7 +105,9 @@ int main(int argc, char* argv[]) {
         save(&splash, out, QStringLiteral("splash"));
     }
 
-    StartUp startUp(services, settings, folder, 0);
+    EntryRegistry entries;
+    registerAllFeatures(entries);
+    StartUp startUp(services, settings, folder, entries, 0);
     int failures = 0;
     QObject::connect(&startUp, &StartUp::mainWindowShown, &app, [&] {
         QTimer::singleShot(200, &app, [&] {
@@ -116,20 +124,21 @@ int main(int argc, char* argv[]) {
             failures += !save(main, out, QStringLiteral("main-window-with-about"));
             workspace.close<frmAbout>();
 
-            auto* search = workspace.show<Student_Search>();
-            search->search();
+            QWidget* search = workspace.show(QStringLiteral("Student_Search"));
+            auto* list = control<ReportList>(search, "searchList");
+            control<QPushButton>(search, "Command1")->click();
             failures += !save(search->parentWidget(), out, QStringLiteral("customer-search"));
-            if (search->searchList->rowCount() > 0) {
-                search->searchList->selectRow(0);
-                Q_EMIT search->searchList->rowClicked(0);
-                search->btnViewStudent->click();
-                if (frmCustomers* record = workspace.find<frmCustomers>()) {
-                    const char* tabs[] = {"details", "contact", "emergency", "log", "courses"};
-                    for (int i = 0; i < record->TabStrip1->count(); ++i) {
-                        record->TabStrip1->setCurrentIndex(i);
+            if (list && list->rowCount() > 0) {
+                list->selectRow(0);
+                control<QPushButton>(search, "btnViewStudent")->click();
+                if (QWidget* record = workspace.find(QStringLiteral("frmCustomers"))) {
+                    auto* tabs = control<QTabWidget>(record, "TabStrip1");
+                    const char* names[] = {"details", "contact", "emergency", "log", "courses"};
+                    for (int i = 0; i < tabs->count(); ++i) {
+                        tabs->setCurrentIndex(i);
                         failures +=
                             !save(record->parentWidget(), out,
-                                  QStringLiteral("customer-record-") + QLatin1String(tabs[i]));
+                                  QStringLiteral("customer-record-") + QLatin1String(names[i]));
                     }
                     // Answer the courses question with Yes for the sample printout.
                     printers.nextFile = QStringLiteral("customer-details.pdf");
@@ -140,15 +149,15 @@ int main(int argc, char* argv[]) {
                                                           : box->accept();
                         }
                     });
-                    record->cmdPrint->click();
+                    control<QPushButton>(record, "cmdPrint")->click();
                     QTextStream(stdout) << "saved customer-details.pdf\n";
-                    workspace.close<frmCustomers>();
+                    workspace.close(QStringLiteral("frmCustomers"));
                 }
             }
             failures += !save(main, out, QStringLiteral("main-window-with-search"));
-            workspace.close<Student_Search>();
+            workspace.close(QStringLiteral("Student_Search"));
             main->openEntry(QStringLiteral("Add"));
-            if (frmCustomers* record = workspace.find<frmCustomers>()) {
+            if (QWidget* record = workspace.find(QStringLiteral("frmCustomers"))) {
                 failures += !save(record->parentWidget(), out, QStringLiteral("customer-new"));
             }
 

@@ -11,11 +11,13 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "app/AllFeatures.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
 #include "platform/QtPrinterChooser.h"
 #include "shell/AppInfo.h"
+#include "shell/EntryRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
 #include "store/Clock.h"
@@ -66,7 +68,9 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     Services services{messages, files, printers, desktop, clock};
 
-    StartUp startUp(services, settings, args[at + 1], 0);
+    EntryRegistry entries;
+    registerAllFeatures(entries);
+    StartUp startUp(services, settings, args[at + 1], entries, 0);
     QObject::connect(&startUp, &StartUp::mainWindowShown, &app, [&] {
         // Let the window paint before the clock stops.
         QTimer::singleShot(0, &app, [&] {

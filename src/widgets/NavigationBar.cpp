@@ -1,14 +1,14 @@
-#include "shell/NavigationBar.h"
+#include "widgets/NavigationBar.h"
 
+#include <QApplication>
 #include <QListWidget>
-#include "shell/Resources.h"
 
 namespace {
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kIconSide = 32;
 }  // namespace
 
 NavigationBar::NavigationBar(QWidget* parent) : QToolBox(parent) {
-    loadResources();
     setFont(QFont(QStringLiteral("Tahoma"), 8));
 }
 
@@ -20,29 +20,57 @@ void NavigationBar::addGroup(const QString& key, const QString& caption) {
     list->setWrapping(false);
     list->setMovement(QListView::Static);
     list->setResizeMode(QListView::Adjust);
-    list->setIconSize(QSize(32, 32));
+    list->setIconSize(QSize(kIconSide, kIconSide));
     list->setWordWrap(true);
-    list->setSpacing(4);
-    list->setGridSize(QSize(92, 66));
-    list->setUniformItemSizes(true);
+    // Captions show whole, on as many lines as they need, never cut off with an ellipsis.
+    list->setTextElideMode(Qt::ElideNone);
+    list->setSpacing(2);
     list->setFrameShape(QFrame::NoFrame);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setProperty("groupKey", key);
     // The group captions keep the system's window-text colour.
     list->setPalette(palette());
-    connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item->flags().testFlag(Qt::ItemIsEnabled)) {
-            Q_EMIT itemClicked(item->data(kKeyRole).toString());
-        }
-    });
-    connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (item->flags().testFlag(Qt::ItemIsEnabled)) {
-            Q_EMIT itemClicked(item->data(kKeyRole).toString());
-        }
-    });
+    connect(list, &QListWidget::itemClicked, this, &NavigationBar::choose);
+    connect(list, &QListWidget::itemActivated, this, &NavigationBar::choose);
     QToolBox::addItem(list, caption);
     groupKeys_ << key;
+}
+
+void NavigationBar::choose(QListWidgetItem* item) {
+    if (!item || !item->flags().testFlag(Qt::ItemIsEnabled)) {
+        return;
+    }
+    const QString key = item->data(kKeyRole).toString();
+    // A double click is a click and an activation (and, on some styles, a second click): the
+    // item runs once.
+    if (key == lastKey_ && lastChosen_.isValid() &&
+        lastChosen_.elapsed() < QApplication::doubleClickInterval()) {
+        return;
+    }
+    lastKey_ = key;
+    lastChosen_.start();
+    Q_EMIT itemClicked(key);
+}
+
+void NavigationBar::fitItems(QListWidget* list) const {
+    // Each item is as wide as the bar allows and as high as its caption needs at this font.
+    const QFontMetrics metrics(list->font());
+    const int width = std::max(kIconSide + 8, list->viewport()->width() > 40
+                                                  ? list->viewport()->width() - 8
+                                                  : 92);
+    int tallest = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect text =
+            metrics.boundingRect(QRect(0, 0, width - 4, 1000), Qt::AlignHCenter | Qt::TextWordWrap,
+                                 list->item(i)->text());
+        tallest = std::max(tallest, text.height());
+    }
+    const QSize grid(width, kIconSide + tallest + 12);
+    list->setGridSize(grid);
+    for (int i = 0; i < list->count(); ++i) {
+        list->item(i)->setSizeHint(grid);
+    }
 }
 
 void NavigationBar::addItem(const QString& groupKey, const QString& key, const QString& caption,
@@ -58,6 +86,14 @@ void NavigationBar::addItem(const QString& groupKey, const QString& key, const Q
     entry->setToolTip(toolTip);
     entry->setData(kKeyRole, key);
     entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fitItems(list);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent* event) {
+    QToolBox::resizeEvent(event);
+    for (const QString& key : groupKeys_) {
+        fitItems(group(key));
+    }
 }
 
 QListWidget* NavigationBar::group(const QString& key) const {

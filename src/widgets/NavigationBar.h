@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QToolBox>
 #include <QVector>
@@ -8,7 +9,8 @@ class QListWidget;
 class QListWidgetItem;
 
 // The grouped shortcut bar on the left of the main window: groups that open like drawers, each
-// with large-icon items. Reports which item was clicked by its key.
+// with large-icon items. Reports which item was chosen by its key, once per click, double click
+// or Enter.
 class NavigationBar : public QToolBox {
     Q_OBJECT
 public:
@@ -24,15 +26,23 @@ public:
     QStringList groupKeys() const;
     QStringList itemKeys(const QString& groupKey) const;
     QListWidgetItem* item(const QString& key) const;
+    QListWidget* group(const QString& key) const;
     // Clicks the item as the user would (tests and keyboard use).
     void click(const QString& key);
 
 Q_SIGNALS:
     void itemClicked(const QString& key);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QListWidget* group(const QString& key) const;
+    void choose(QListWidgetItem* item);
+    void fitItems(QListWidget* list) const;
 
     QVector<QIcon> icons_;
     QStringList groupKeys_;
+    // The last item chosen and when: the second click of a double click chooses nothing more.
+    QString lastKey_;
+    QElapsedTimer lastChosen_;
 };

@@ -1,0 +1,15 @@
+#include "dives/RosterStore.h"
+
+#include "store/Db.h"
+
+qint64 RosterStore::addCustomer(qint64 diveId, qint64 customerId, const QString& name,
+                                double tanks, const QString& role) {
+    return db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name, tanks, role) "
+                                     "VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(diveId), Db::id(customerId), name, tanks, role});
+}
+
+void RosterStore::unlinkCustomer(qint64 customerId) {
+    db_.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"),
+             {Db::id(customerId)});
+}

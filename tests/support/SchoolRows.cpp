@@ -1,0 +1,98 @@
+#include "SchoolRows.h"
+
+#include "store/Db.h"
+
+namespace {
+
+QVariant siteValue(qint64 id) {
+    return id < 0 ? QVariant() : Db::id(id);
+}
+
+}  // namespace
+
+qint64 SchoolRows::customer(const Customer& c) {
+    return db_.insert(QStringLiteral("INSERT INTO Customers (first_name, last_name, Date_of_Birth, "
+                                     "country, email_address, address) VALUES (?, ?, ?, ?, ?, ?)"),
+                      {c.first, c.last, c.born, c.country, c.email, c.address});
+}
+
+qint64 SchoolRows::agency(const QString& name, bool show) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO agencies (name, fullname, show) VALUES (?, ?, ?)"),
+        {name, QString(name + QStringLiteral(" International")), show ? -1 : 0});
+}
+
+qint64 SchoolRows::course(qint64 agencyId, const QString& name) {
+    return db_.insert(QStringLiteral("INSERT INTO courses (name, agency) VALUES (?, ?)"),
+                      {name, Db::id(agencyId)});
+}
+
+qint64 SchoolRows::staff(const Staff& s) {
+    return db_.insert(QStringLiteral("INSERT INTO staff (first_name, last_name, type, OnStaff) "
+                                     "VALUES (?, ?, ?, ?)"),
+                      {s.first, s.last, Db::id(s.type), s.onStaff ? -1 : 0});
+}
+
+qint64 SchoolRows::staffAgency(qint64 staffId, qint64 agencyId, const QString& number) {
+    return db_.insert(QStringLiteral("INSERT INTO staff_agencies (staff_id, agency_id, agency_no) "
+                                     "VALUES (?, ?, ?)"),
+                      {Db::id(staffId), Db::id(agencyId), number});
+}
+
+SchoolRows::Run SchoolRows::signedOffRun(const SignedOffRun& r) {
+    Run made{};
+    made.course = r.course;
+    if (made.course < 0) {
+        made.course = course(agency());
+    }
+    made.instructor = r.instructor >= 0 ? r.instructor : staff();
+    made.run = db_.insert(
+        QStringLiteral("INSERT INTO Student_Courses (Course_ID, Instructor_ID, Date_Started, "
+                       "date_signedoff, closed) VALUES (?, ?, ?, ?, -1)"),
+        {Db::id(made.course), Db::id(made.instructor), QVariant::fromValue(qlonglong(r.started)),
+         QVariant::fromValue(qlonglong(r.signedOff))});
+    QString name = r.name;
+    if (name.isEmpty() && r.customer >= 0) {
+        name = db_.scalar(QStringLiteral("SELECT first_name || ' ' || last_name FROM Customers "
+                                         "WHERE id = ?"),
+                          {Db::id(r.customer)})
+                   .toString();
+    }
+    made.participant = db_.insert(
+        QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
+                       "name, signedoff) VALUES (?, ?, ?, -1)"),
+        {Db::id(made.run), Db::id(r.customer), name});
+    return made;
+}
+
+qint64 SchoolRows::site(const QString& name) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO dive_sites (name, location, country) VALUES (?, ?, ?)"),
+        {name, QStringLiteral("North Reef"), QStringLiteral("Malta")});
+}
+
+SchoolRows::Dive SchoolRows::loggedDive(const LoggedDive& d) {
+    Dive made{};
+    made.trip = db_.insert(
+        QStringLiteral("INSERT INTO dives (date, time, trip_type, nodives, divesite1, divesite2, "
+                       "divesite3, divesite4) VALUES (?, ?, ?, 2, ?, ?, ?, ?)"),
+        {d.date, d.time, Db::id(d.tripType), siteValue(d.sites[0]), siteValue(d.sites[1]),
+         siteValue(d.sites[2]), siteValue(d.sites[3])});
+    made.entry = db_.insert(
+        QStringLiteral("INSERT INTO triplist (dive_id, diver_id, staff_id, name, role) "
+                       "VALUES (?, ?, ?, ?, 'Fun Diver')"),
+        {Db::id(made.trip), Db::id(d.customer), Db::id(d.staffMember), d.name});
+    made.details = db_.insert(
+        QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, "
+                       "time_in, time_out, max_depth) VALUES (?, ?, ?, ?, ?, ?)"),
+        {Db::id(made.entry), d.diveNumber, d.dived ? -1 : 0, d.timeIn, d.timeOut, d.maxDepth});
+    return made;
+}
+
+qint64 SchoolRows::logAnotherDive(qint64 entry, int diveNumber, const QString& timeIn,
+                                  const QString& timeOut, const QVariant& maxDepth) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, dived, "
+                       "time_in, time_out, max_depth) VALUES (?, ?, -1, ?, ?, ?)"),
+        {Db::id(entry), diveNumber, timeIn, timeOut, maxDepth});
+}

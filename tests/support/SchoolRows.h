@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <array>
+
+class Db;
+
+// Small row builders for test fixtures: each puts one row of the school in place with sensible
+// defaults and gives its id, so that a test names only what it is about.
+//
+//   SchoolRows rows(db);
+//   const qint64 ana = rows.customer({.first = "Ana", .last = "Kim"});
+//   const auto run = rows.signedOffRun({.customer = ana, .signedOff = 20260105});
+class SchoolRows {
+public:
+    explicit SchoolRows(Db& db) : db_(db) {}
+
+    struct Customer {
+        QString first = QStringLiteral("Ana");
+        QString last = QStringLiteral("Kim");
+        QVariant born = QStringLiteral("19800131");  // a date key, or Null
+        QString country = QStringLiteral("Malta");
+        QVariant email;
+        QString address;
+    };
+    qint64 customer(const Customer& c);
+    qint64 customer() { return customer(Customer{}); }
+
+    qint64 agency(const QString& name = QStringLiteral("Reef Academy"), bool show = true);
+    qint64 course(qint64 agencyId, const QString& name = QStringLiteral("Open Water Diver"));
+
+    struct Staff {
+        QString first = QStringLiteral("Ivo");
+        QString last = QStringLiteral("Tran");
+        qint64 type = 1;  // the primary role: 1 is "Instructor"
+        bool onStaff = true;
+    };
+    qint64 staff(const Staff& s);
+    qint64 staff() { return staff(Staff{}); }
+    qint64 staffAgency(qint64 staffId, qint64 agencyId, const QString& number);
+
+    // A course run with one participant signed off: agency, course and instructor are made
+    // when not given.
+    struct SignedOffRun {
+        qint64 customer = -1;
+        QString name;  // the participant's stored name; the customer's names when empty
+        qint64 course = -1;
+        qint64 instructor = -1;
+        long started = 20260101;
+        long signedOff = 20260110;
+    };
+    struct Run {
+        qint64 run;
+        qint64 course;
+        qint64 instructor;
+        qint64 participant;
+    };
+    Run signedOffRun(const SignedOffRun& r);
+
+    qint64 site(const QString& name = QStringLiteral("Blue Hole"));
+
+    // A trip with one roster entry that logged one dive.
+    struct LoggedDive {
+        QString date = QStringLiteral("20260102");
+        QString time = QStringLiteral("AM");
+        qint64 tripType = 1;
+        std::array<qint64, 4> sites{-1, -1, -1, -1};
+        qint64 customer = -1;
+        qint64 staffMember = -1;
+        QString name = QStringLiteral("Ana Kim");
+        int diveNumber = 1;
+        QString timeIn = QStringLiteral("10:05");
+        QString timeOut = QStringLiteral("10:50");
+        QVariant maxDepth = 18;
+        bool dived = true;
+    };
+    struct Dive {
+        qint64 trip;
+        qint64 entry;
+        qint64 details;
+    };
+    Dive loggedDive(const LoggedDive& d);
+    // Another logged dive of an existing roster entry.
+    qint64 logAnotherDive(qint64 entry, int diveNumber, const QString& timeIn = {},
+                          const QString& timeOut = {}, const QVariant& maxDepth = {});
+
+private:
+    Db& db_;
+};
