@@ -1,29 +1,35 @@
-// The customer windows on a large school: a search that lists about a thousand customers, one
-// that lists all of them, and opening the record of a customer with a long dive log, each from
-// the database to the filled window. The database is the one named by DIVIZE_BENCH_DB
-// (samplegen --size large); a copy is used, so the file is never changed.
+// The customer windows on a large school, each action beside the bare SQL (the SQLite C API on a
+// connection of its own) that returns the same rows: a search that lists about a thousand
+// customers, one that lists all of them, closing a record while everyone is listed, and opening
+// the record of a customer with a long dive log (with the connections it opens). The database is
+// the one named by DIVIZE_BENCH_DB (samplegen --size large); a copy is used, upgraded as the
+// program's start-up would, so the file is never changed.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "customers/CustomerStore.h"
-#include "customers/Student_Search.h"
-#include "customers/frmCustomers.h"
+#include "app/AllFeatures.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
 #include "platform/QtPrinterChooser.h"
-#include "widgets/ReportList.h"
+#include "shell/EntryRegistry.h"
+#include "shell/HandOffs.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
+#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Db.h"
+#include "store/SchemaUpgrade.h"
 #include "store/Settings.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -36,21 +42,31 @@ struct World {
     SystemClock clock;
     Services services{messages, files, printers, desktop, clock};
     std::unique_ptr<Settings> settings;
+    EntryRegistry entries;
     QMdiArea area;
     Workspace* workspace = nullptr;
+    sqlite3* bare = nullptr;
 
     World() {
         const QString source = qEnvironmentVariable("DIVIZE_BENCH_DB");
-        if (source.isEmpty() ||
-            !QFile::copy(source, dir.filePath(QStringLiteral("vevudivize.mdb")))) {
+        const QString copy = dir.filePath(QStringLiteral("vevudivize.mdb"));
+        if (source.isEmpty() || !QFile::copy(source, copy)) {
             std::fprintf(stderr,
                          "Set DIVIZE_BENCH_DB to a school database (samplegen --size large).\n");
             std::exit(2);
         }
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        SchemaUpgrade::run(Database(copy));
         settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
+        registerAllFeatures(entries);
         area.resize(1200, 800);
         workspace = new Workspace(area, services, *settings, dir.path());
+        for (auto it = entries.windows().cbegin(); it != entries.windows().cend(); ++it) {
+            workspace->registerWindow(it.key(), it.value());
+        }
+        sqlite3_open_v2(copy.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
     }
+    ~World() { sqlite3_close(bare); }
 };
 
 std::unique_ptr<World> theWorld;
@@ -62,7 +78,27 @@ World& world() {
     return *theWorld;
 }
 
-// The two letters of a last name that about a thousand customers share.
+// Runs `sql` on the bare connection and reads every column of every row; gives the row count.
+int bareRows(const char* sql, const QByteArray& parameter = {}) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(world().bare, sql, -1, &statement, nullptr);
+    if (!parameter.isNull()) {
+        sqlite3_bind_text(statement, 1, parameter.constData(), static_cast<int>(parameter.size()),
+                          SQLITE_TRANSIENT);
+    }
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+// The first letters of a last name that about a thousand customers share.
 QString partForAboutAThousand() {
     static const QString part = [] {
         Db db = world().workspace->database().open();
@@ -76,26 +112,25 @@ QString partForAboutAThousand() {
 
 // A customer with 200 logged dives: the most travelled customer of the copy, given more dives
 // on trips of the school's first hundred days when the sample has fewer.
-long customerWithLongLog() {
-    static const long id = [] {
+qint64 customerWithLongLog() {
+    static const qint64 id = [] {
         Db db = world().workspace->database().open();
-        const long customer = static_cast<long>(
-            db.scalar(
-                  QStringLiteral("SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t "
-                                 "ON t.triplist_id = l.id WHERE l.diver_id > 0 AND t.dived = -1 "
-                                 "GROUP BY l.diver_id ORDER BY count(*) DESC LIMIT 1"))
-                .toLongLong());
-        const QVariant key = QVariant::fromValue(static_cast<qlonglong>(customer));
+        const qint64 customer =
+            db.scalar(QStringLiteral("SELECT l.diver_id FROM triplist l JOIN triplist_dive_details "
+                                     "t ON t.triplist_id = l.id WHERE l.diver_id > 0 AND "
+                                     "t.dived = -1 GROUP BY l.diver_id ORDER BY count(*) DESC "
+                                     "LIMIT 1"))
+                .toLongLong();
         int logged = db.scalar(QStringLiteral("SELECT count(*) FROM triplist l JOIN "
                                               "triplist_dive_details t ON t.triplist_id = l.id "
                                               "WHERE l.diver_id = ? AND t.dived = -1"),
-                               {key})
+                               {Db::id(customer)})
                          .toInt();
         Transaction tx(db);
         for (qlonglong trip = 1; logged < 200; ++trip) {
             const qint64 entry = db.insert(
                 QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name) VALUES (?, ?, 'x')"),
-                {trip, key});
+                {trip, Db::id(customer)});
             for (int dive = 1; dive <= 2 && logged < 200; ++dive, ++logged) {
                 db.exec(
                     QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, "
@@ -110,64 +145,158 @@ long customerWithLongLog() {
     return id;
 }
 
+// What the program's event loop does between two user actions; not part of the timed action.
+void settle(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.ResumeTiming();
+}
+
+QWidget* searchWindow(const QString& last) {
+    QWidget* search = world().workspace->show(QStringLiteral("Student_Search"));
+    search->findChild<QLineEdit*>(QStringLiteral("first_name"))->clear();
+    search->findChild<QLineEdit*>(QStringLiteral("last_name"))->setText(last);
+    return search;
+}
+
+int listed(QWidget* search) {
+    return search->findChild<ReportList*>(QStringLiteral("searchList"))->rowCount();
+}
+
 void SearchAboutAThousand(benchmark::State& state) {
-    Student_Search* search = world().workspace->show<Student_Search>();
-    search->last_name->setText(partForAboutAThousand());
+    QWidget* search = searchWindow(partForAboutAThousand());
+    auto* button = search->findChild<QPushButton*>(QStringLiteral("Command1"));
     for (auto _ : state) {
-        search->search();
+        button->click();
+        settle(state);
     }
-    state.counters["rows"] = search->searchList->rowCount();
+    state.counters["rows"] = listed(search);
 }
 BENCHMARK(SearchAboutAThousand)->Unit(benchmark::kMillisecond);
 
-void StoreSearchAll(benchmark::State& state) {
-    const CustomerStore store(world().workspace->database());
-    size_t rows = 0;
+void BareSqlAboutAThousand(benchmark::State& state) {
+    const QByteArray pattern = QByteArray("%") + partForAboutAThousand().toUtf8() + "%";
+    int rows = 0;
     for (auto _ : state) {
-        rows = store.search({}, {}).size();
+        rows = bareRows("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
+                        "WHERE first_name IS NOT NULL AND last_name LIKE ?",
+                        pattern);
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["rows"] = rows;
 }
-BENCHMARK(StoreSearchAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSqlAboutAThousand)->Unit(benchmark::kMillisecond);
 
 void SearchAll(benchmark::State& state) {
-    Student_Search* search = world().workspace->show<Student_Search>();
-    search->first_name->clear();
-    search->last_name->clear();
+    QWidget* search = searchWindow({});
+    auto* button = search->findChild<QPushButton*>(QStringLiteral("Command1"));
     for (auto _ : state) {
-        search->search();
+        button->click();
+        settle(state);
     }
-    state.counters["rows"] = search->searchList->rowCount();
+    state.counters["rows"] = listed(search);
 }
 BENCHMARK(SearchAll)->Unit(benchmark::kMillisecond);
 
-void SortAllByDateOfBirth(benchmark::State& state) {
-    Student_Search* search = world().workspace->show<Student_Search>();
-    search->first_name->clear();
-    search->last_name->clear();
-    search->search();
+void BareSqlAll(benchmark::State& state) {
+    int rows = 0;
     for (auto _ : state) {
-        search->searchList->clickHeading(2);
+        rows = bareRows("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
+                        "WHERE first_name IS NOT NULL AND last_name IS NOT NULL");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlAll)->Unit(benchmark::kMillisecond);
+
+void SortAllByDateOfBirth(benchmark::State& state) {
+    QWidget* search = searchWindow({});
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
+    for (auto _ : state) {
+        list->clickHeading(2);
+        settle(state);
     }
 }
 BENCHMARK(SortAllByDateOfBirth)->Unit(benchmark::kMillisecond);
 
+void CloseRecordWhileAllListed(benchmark::State& state) {
+    Workspace& workspace = *world().workspace;
+    QWidget* search = searchWindow({});
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    const qint64 id = customerWithLongLog();
+    for (auto _ : state) {
+        state.PauseTiming();
+        workspace.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"))->showCustomer(id);
+        state.ResumeTiming();
+        workspace.close(QStringLiteral("frmCustomers"));
+        settle(state);
+    }
+    state.counters["rows"] = listed(search);
+}
+BENCHMARK(CloseRecordWhileAllListed)->Unit(benchmark::kMillisecond);
+
 void OpenRecordWithLongDiveLog(benchmark::State& state) {
     Workspace& workspace = *world().workspace;
-    const long id = customerWithLongLog();
+    const qint64 id = customerWithLongLog();
     int dives = 0;
+    quint64 connections = 0;
     for (auto _ : state) {
-        workspace.state().CurrentCustomerId = id;
-        frmCustomers* record = workspace.show<frmCustomers>();
-        dives = record->lstLog->rowCount();
+        const quint64 before = Connection::openedSoFar();
+        workspace.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"))->showCustomer(id);
+        connections = Connection::openedSoFar() - before;
         state.PauseTiming();
-        workspace.close<frmCustomers>();
+        dives = workspace.find(QStringLiteral("frmCustomers"))
+                    ->findChild<ReportList*>(QStringLiteral("lstLog"))
+                    ->rowCount();
+        workspace.close(QStringLiteral("frmCustomers"));
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["dives"] = dives;
+    state.counters["connections"] = static_cast<double>(connections);
 }
 BENCHMARK(OpenRecordWithLongDiveLog)->Unit(benchmark::kMillisecond);
+
+// The record window already open shows another customer: what "View" does from the search.
+void ShowAnotherCustomerInTheOpenRecord(benchmark::State& state) {
+    Workspace& workspace = *world().workspace;
+    const qint64 id = customerWithLongLog();
+    auto* record = workspace.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+    record->showCustomer(id);
+    for (auto _ : state) {
+        record->showCustomer(id);
+        settle(state);
+    }
+}
+BENCHMARK(ShowAnotherCustomerInTheOpenRecord)->Unit(benchmark::kMillisecond);
+
+void BareSqlOpenRecord(benchmark::State& state) {
+    const QByteArray id = QByteArray::number(customerWithLongLog());
+    int rows = 0;
+    for (auto _ : state) {
+        rows = bareRows("SELECT * FROM Customers WHERE id = ?", id);
+        bareRows("SELECT id, name FROM agencies ORDER BY id");
+        bareRows("SELECT country FROM countries ORDER BY id");
+        bareRows(
+            "SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, st.last_name "
+            "FROM student_courses_students p JOIN Student_Courses sc ON p.student_courses_id = "
+            "sc.id JOIN courses c ON c.id = sc.Course_ID JOIN agencies a ON a.id = c.agency "
+            "JOIN staff st ON st.id = sc.Instructor_ID WHERE p.student_id = ? AND p.signedoff = "
+            "-1 ORDER BY sc.date_signedoff DESC",
+            id);
+        rows += bareRows(
+            "SELECT d.trip_type, d.id, d.date, d.time, t.dive_number, t.max_depth, t.time_in, "
+            "t.time_out, s.name FROM triplist l JOIN triplist_dive_details t ON l.id = "
+            "t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON s.id = CASE "
+            "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
+            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.diver_id = ? AND t.dived = -1 "
+            "ORDER BY d.date DESC, t.dive_number DESC",
+            id);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlOpenRecord)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -31,14 +31,25 @@ QString benchDatabase() {
     return copy;
 }
 
+// What every operation paid before the connection was kept for the program's life.
 void OpenAndCloseConnection(benchmark::State& state) {
+    const QString path = benchDatabase();
+    for (auto _ : state) {
+        Db db(path);
+        benchmark::DoNotOptimize(db.handle().isOpen());
+    }
+}
+BENCHMARK(OpenAndCloseConnection);
+
+// What an operation pays now: borrowing the kept connection.
+void BorrowKeptConnection(benchmark::State& state) {
     const Database database(benchDatabase());
     for (auto _ : state) {
         Db db = database.open();
         benchmark::DoNotOptimize(db.handle().isOpen());
     }
 }
-BENCHMARK(OpenAndCloseConnection);
+BENCHMARK(BorrowKeptConnection);
 
 void CheckDatabaseFile(benchmark::State& state) {
     const Database database(benchDatabase());
@@ -51,7 +62,8 @@ BENCHMARK(CheckDatabaseFile);
 void CountCustomers(benchmark::State& state) {
     const Database database(benchDatabase());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Procedures::countCustomers(database));
+        Db db = database.open();
+        benchmark::DoNotOptimize(Procedures::countCustomers(db));
     }
 }
 BENCHMARK(CountCustomers);

@@ -14,7 +14,6 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
-#include "store/Dates.h"
 #include "store/Db.h"
 #include "widgets/ReportList.h"
 
@@ -128,7 +127,7 @@ void Student_Search::search() {
     searched_ = true;
     searchedFirst_ = first_name->text();
     searchedLast_ = last_name->text();
-    ReportList::Rows rows(4);
+    ReportList::Rows rows = searchList->newRows();
     const bool read =
         attempt(workspace_.services().messages, this,
                 QStringLiteral("The customers could not be read from the database."), [&] {

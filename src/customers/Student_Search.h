@@ -27,7 +27,6 @@ private:
     void addToRoster();
     void addToCourse();
     void updateAddToRoster();
-    void addRow(qint64 id, const QString& first, const QString& last);
     // The customer of the selected row; -1 when none is selected.
     qint64 selectedCustomer() const;
     QString selectedName() const;

@@ -52,7 +52,27 @@ QStringList run(const Database& database) {
             messages << e.nativeCode() + QLatin1Char(' ') + e.text();
         }
     }
+    if (db) {
+        addIndexes(*db);
+    }
     return messages;
+}
+
+void addIndexes(Db& db) {
+    // Indexes that later versions added: a file without them works, only slower, so a failure
+    // here (a read-only file, say) is no reason to trouble the user.
+    static const char* const statements[] = {
+        // The customer search reads only these columns: walking this index instead of the
+        // table never touches the pages that hold photographs.
+        "CREATE INDEX IF NOT EXISTS idx_customers_search ON Customers "
+        "(last_name, first_name, Date_of_Birth, country)",
+    };
+    for (const char* sql : statements) {
+        try {
+            db.exec(QLatin1String(sql));
+        } catch (const DbError&) {
+        }
+    }
 }
 
 }  // namespace SchemaUpgrade

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 class Database;
+class Db;
 
 namespace SchemaUpgrade {
 
@@ -10,5 +11,8 @@ namespace SchemaUpgrade {
 // service_due on Equipment_Stock. Each step runs whatever became of the others. Gives one
 // message per failed addition: the engine's error number, a space and its text.
 QStringList run(const Database& database);
+
+// Adds the indexes a file made by an older version lacks; run by run().
+void addIndexes(Db& db);
 
 }  // namespace SchemaUpgrade

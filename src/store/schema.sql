@@ -27,6 +27,8 @@ CREATE TABLE Customers (
 );
 CREATE INDEX idx_customers_traininglevel ON Customers (traininglevel);
 CREATE INDEX idx_customers_last_name ON Customers (last_name);
+-- The search reads only these columns; walking this index never touches photo pages.
+CREATE INDEX idx_customers_search ON Customers (last_name, first_name, Date_of_Birth, country);
 
 CREATE TABLE countries (
   id INTEGER PRIMARY KEY AUTOINCREMENT,

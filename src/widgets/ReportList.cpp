@@ -9,7 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSet>
-#include <QStringDecoder>
 #include <QStyle>
 #include <algorithm>
 #include <numeric>
@@ -54,11 +53,18 @@ void ReportList::Rows::text(QStringView text) {
 
 void ReportList::Rows::utf8(QByteArrayView text) {
     const qsizetype start = block.size();
-    if (!text.isEmpty()) {
-        block.resize(start + text.size());
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar* end = decoder.appendToBuffer(block.data() + start, text);
-        block.resize(end - block.constData());
+    bool ascii = true;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        // Nearly every name: widened without decoding.
+        block.append(QLatin1StringView(text.data(), text.size()));
+    } else {
+        block.append(QString::fromUtf8(text));
     }
     endCell(start);
 }
@@ -118,7 +124,7 @@ std::optional<double> numericKey(QStringView text, ReportList::Kind kind) {
 // and single-row changes never move texts about.
 class ReportList::Model final : public QAbstractTableModel {
 public:
-    explicit Model(QObject* parent) : QAbstractTableModel(parent), collator(TextMatch::collator()) {}
+    explicit Model(QObject* parent) : QAbstractTableModel(parent) {}
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(order.size());
@@ -331,7 +337,12 @@ private:
         if (kind == ReportList::Kind::Text) {
             key.empty = text.isEmpty();
             if (!key.empty) {
-                key.text = collator.sortKey(text.toString());
+                // Made when a list is first sorted by text: most lists never are, and making
+                // one costs more than filling a short list.
+                if (!collator) {
+                    collator.emplace(TextMatch::collator());
+                }
+                key.text = collator->sortKey(text.toString());
             }
         } else {
             const std::optional<double> value = numericKey(text, kind);
@@ -376,7 +387,7 @@ private:
         std::stable_sort(order.begin(), order.end(), comparator(direction));
     }
 
-    QCollator collator;
+    mutable std::optional<QCollator> collator;
     int keyColumn = -1;
     std::vector<SortKey> sortKeys;
 };
@@ -493,6 +504,12 @@ void ReportList::setRows(std::vector<Row> rows) {
 
 void ReportList::setRows(Rows rows) {
     model_->reset(std::move(rows), sortColumn_, sortOrder_);
+}
+
+ReportList::Rows ReportList::newRows() const {
+    Rows rows(static_cast<int>(model_->headings.size()));
+    rows.reserve(static_cast<int>(model_->ids.size()), model_->block.size());
+    return rows;
 }
 
 void ReportList::clear() {

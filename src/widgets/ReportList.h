@@ -73,6 +73,9 @@ public:
 
     void setRows(std::vector<Row> rows);
     void setRows(Rows rows);
+    // Empty rows for a fill of these columns, with room for as many rows and characters as the
+    // list holds now: a list filled again is usually about as long as before.
+    Rows newRows() const;
     void clear();
 
     // One row changed: it takes the place it has, or joins the list (in sorted place when the
