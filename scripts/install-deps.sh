@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   fonts-liberation fonts-dejavu-core
   libsqlite3-dev poppler-utils sqlite3 time
+  iso-codes
 )
 
 missing=()

@@ -33,8 +33,13 @@ int main(int argc, char* argv[]) {
     registerAllFeatures(entries);
 
     StartUp startUp(services, settings, QCoreApplication::applicationDirPath(), entries);
-    if (startUp.run() == StartUp::Result::AnotherCopy) {
-        return 0;
+    switch (startUp.run()) {
+        case StartUp::Result::AnotherCopy:
+            return 0;  // a second start ends silently
+        case StartUp::Result::CannotStart:
+            return 1;  // it has said why
+        case StartUp::Result::Running:
+            break;
     }
     QObject::connect(&startUp, &StartUp::quitRequested, &app, &QCoreApplication::quit);
     return QApplication::exec();

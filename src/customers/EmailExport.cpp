@@ -1,6 +1,6 @@
 #include "customers/EmailExport.h"
 
-#include <QSaveFile>
+#include "store/FileWriting.h"
 
 namespace EmailExport {
 
@@ -14,20 +14,7 @@ QByteArray contents(const QStringList& addresses) {
 }
 
 QString write(const QString& path, const QStringList& addresses) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    const QByteArray bytes = contents(addresses);
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return {};
+    return FileWriting::replace(path, contents(addresses));
 }
 
 }  // namespace EmailExport

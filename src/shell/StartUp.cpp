@@ -1,6 +1,8 @@
 #include "shell/StartUp.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QScreen>
 
 #include "platform/Messages.h"
@@ -29,10 +31,19 @@ StartUp::~StartUp() {
 }
 
 StartUp::Result StartUp::run() {
-    // A second copy ends before it shows anything.
-    instance_ = std::make_unique<SingleInstance>(programFolder_);
-    if (!instance_->acquire()) {
-        return Result::AnotherCopy;
+    const QString databasePath = QDir(programFolder_).filePath(AppInfo::databaseFileName());
+    // A second copy on the same database ends before it shows anything.
+    instance_ = std::make_unique<SingleInstance>(databasePath);
+    QString lockProblem;
+    switch (instance_->acquire(&lockProblem)) {
+        case SingleInstance::Result::Acquired:
+            break;
+        case SingleInstance::Result::AnotherCopy:
+            return Result::AnotherCopy;
+        case SingleInstance::Result::Failed:
+            services_.messages.error(QStringLiteral("The program cannot start.\n\n") + lockProblem,
+                                     AppInfo::title(), nullptr);
+            return Result::CannotStart;
     }
 
     // The main window is made hidden; the program folder is recorded in its workspace.
@@ -49,10 +60,14 @@ StartUp::Result StartUp::run() {
     prepareDatabase();
     main_->setWindowTitle(AppInfo::title());
     main_->setFirstResizePending(true);
-    main_->refreshCustomerCount();
     if (databaseUsable_) {
-        for (const QString& message : SchemaUpgrade::run(main_->workspace().database())) {
-            services_.messages.ok(message, {}, splash_);
+        // Without the database the count stays unshown; start-up has said why.
+        main_->refreshCustomerCount();
+    }
+    const Database& database = main_->workspace().database();
+    if (databaseUsable_ && database.writesRefused().isEmpty()) {
+        for (const QString& message : SchemaUpgrade::run(database)) {
+            ask({message, {}, Messages::Icon::None, Messages::Buttons::Ok});
         }
     }
     main_->fillNavigationBar();
@@ -60,36 +75,97 @@ StartUp::Result StartUp::run() {
     return Result::Running;
 }
 
+Messages::Answer StartUp::ask(const Messages::Box& box) {
+    // The box has no parent: the splash may close under it only once it is answered, and
+    // deleting the splash can never take the box with it.
+    if (splash_) {
+        splash_->hold();
+    }
+    const Messages::Answer answer = services_.messages.show(box, nullptr);
+    if (splash_) {
+        splash_->release();
+    }
+    return answer;
+}
+
 void StartUp::prepareDatabase() {
     const Database& database = main_->workspace().database();
-    QString reason;
-    switch (database.check(&reason)) {
-        case Database::State::Ready:
-            return;
-        case Database::State::Missing:
-            // A first start, or a file that was removed: there is no data to lose, so the
-            // school gets a new, empty database.
-            try {
-                Database::create(database.path());
-            } catch (const DbError& e) {
-                databaseUsable_ = false;
-                services_.messages.error(
-                    QStringLiteral("The database file %1 could not be created.\n\n%2")
-                        .arg(database.path(), e.text()),
-                    AppInfo::title(), splash_);
+    for (;;) {
+        QString reason;
+        switch (database.check(&reason)) {
+            case Database::State::Ready: {
+                int version = 0;
+                try {
+                    version = database.schemaVersion();
+                } catch (const DbError&) {
+                    // Read again by the upgrade, which then reports what is wrong.
+                }
+                if (version > Database::kSchemaVersion) {
+                    const QString why =
+                        QStringLiteral("The database %1 was written by a newer version of this "
+                                       "program (schema version %2; this version knows %3). It "
+                                       "has been opened for reading only, so that nothing this "
+                                       "version does not know about is changed. Install the "
+                                       "newer version to make changes.")
+                            .arg(database.path())
+                            .arg(version)
+                            .arg(Database::kSchemaVersion);
+                    database.refuseWrites(why);
+                    ask({why, AppInfo::title(), Messages::Icon::Warning, Messages::Buttons::Ok});
+                } else if (const QString problem = database.writeProblem(); !problem.isEmpty()) {
+                    database.refuseWrites(problem);
+                    ask({problem + QStringLiteral("\n\nThe school's data can be looked at, "
+                                                  "not changed."),
+                         AppInfo::title(), Messages::Icon::Warning, Messages::Buttons::Ok});
+                }
+                // Damage anywhere in the file is found beside the program: a write waits for
+                // the finding, and a damaged file is never written to.
+                database.startIntegrityCheck();
+                return;
             }
-            return;
-        case Database::State::NotADatabase:
-        case Database::State::Unreadable:
-            databaseUsable_ = false;
-            services_.messages.error(
-                QStringLiteral("The file %1 cannot be opened as the school's database. It has "
-                               "been left exactly as it is.\n\n%2\n\nRestore the database from a "
-                               "backup, or move this file to another folder and start the "
-                               "program again to begin with a new, empty database.")
-                    .arg(database.path(), reason),
-                AppInfo::title(), splash_);
-            return;
+            case Database::State::Missing:
+                // A first start, or a file that was removed: there is no data to lose, so the
+                // school gets a new, empty database.
+                try {
+                    Database::create(database.path());
+                } catch (const DbError& e) {
+                    databaseUsable_ = false;
+                    ask({QStringLiteral("The database file %1 could not be created.\n\n%2")
+                             .arg(database.path(), e.text()),
+                         AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
+                }
+                return;
+            case Database::State::Locked:
+                if (ask({QStringLiteral("The database %1 is in use by another program.\n\nClose "
+                                        "that program, or wait until it has finished, and "
+                                        "choose Retry. Cancel opens this program without the "
+                                        "school's data; the file is left as it is.")
+                             .arg(database.path()),
+                         AppInfo::title(), Messages::Icon::Warning,
+                         Messages::Buttons::RetryCancel}) == Messages::Answer::Retry) {
+                    continue;
+                }
+                databaseUsable_ = false;
+                return;
+            case Database::State::NoPermission:
+                databaseUsable_ = false;
+                ask({QStringLiteral("The database %1 cannot be opened because of its "
+                                    "permissions.\n\n%2\n\nThe file has been left as it is.")
+                         .arg(database.path(), reason),
+                     AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
+                return;
+            case Database::State::NotADatabase:
+            case Database::State::Unreadable:
+                databaseUsable_ = false;
+                ask({QStringLiteral(
+                         "The file %1 cannot be opened as the school's database. It has been left "
+                         "exactly as it is.\n\n%2\n\nRestore the database from a backup, or move "
+                         "this file to another folder and start the program again to begin "
+                         "with a new, empty database.")
+                         .arg(database.path(), reason),
+                     AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
+                return;
+        }
     }
 }
 
@@ -111,4 +187,21 @@ void StartUp::finish() {
         tip_->setAttribute(Qt::WA_DeleteOnClose);
         tip_->show();
     }
+    watchIntegrityCheck();
+}
+
+void StartUp::watchIntegrityCheck() {
+    const Database& database = main_->workspace().database();
+    QString problem;
+    if (database.integrityCheckDone(&problem)) {
+        if (!problem.isEmpty()) {
+            services_.messages.error(database.writesRefused(), AppInfo::title(), main_.get());
+        }
+        return;
+    }
+    if (!databaseUsable_ || !database.integrityCheckStarted()) {
+        return;
+    }
+    // Looked at again shortly: the check runs beside the program.
+    QTimer::singleShot(100, this, &StartUp::watchIntegrityCheck);
 }

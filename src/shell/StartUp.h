@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "platform/Messages.h"
 #include "platform/Services.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
@@ -18,7 +19,8 @@ class SingleInstance;
 class StartUp : public QObject {
     Q_OBJECT
 public:
-    enum class Result { Running, AnotherCopy };
+    // CannotStart: the program could not take its lock and has said why.
+    enum class Result { Running, AnotherCopy, CannotStart };
 
     StartUp(Services& services, Settings& settings, const QString& programFolder,
             const EntryRegistry& entries, int splashMilliseconds = 8000);
@@ -30,6 +32,8 @@ public:
     MainWindow* mainWindow() const { return main_.get(); }
     frmSplash* splash() const { return splash_; }
     frmTip* tip() const { return tip_; }
+    // Whether the database opened (it may still be open for reading only).
+    bool databaseUsable() const { return databaseUsable_; }
 
 Q_SIGNALS:
     // The main window is in view (with the diary open when there is one).
@@ -40,6 +44,10 @@ Q_SIGNALS:
 private:
     void prepareDatabase();
     void finish();
+    // A start-up message; the splash waits while it is open and nothing may delete it.
+    Messages::Answer ask(const Messages::Box& box);
+    // Tells the user once the integrity check has found damage.
+    void watchIntegrityCheck();
 
     Services& services_;
     Settings& settings_;

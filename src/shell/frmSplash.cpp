@@ -61,17 +61,39 @@ frmSplash::frmSplash(int milliseconds, QWidget* parent)
     Timer1->start();
 }
 
+void frmSplash::hold() {
+    if (held_++ == 0) {
+        remainingMs_ = Timer1->isActive() ? Timer1->remainingTime() : 0;
+        Timer1->stop();
+    }
+}
+
+void frmSplash::release() {
+    if (held_ > 0 && --held_ == 0 && !reported_) {
+        Timer1->start(std::max(remainingMs_, 0));
+    }
+}
+
 void frmSplash::mousePressEvent(QMouseEvent* event) {
     Q_UNUSED(event);
-    close();
+    if (!isHeld()) {
+        close();
+    }
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event) {
     Q_UNUSED(event);
-    close();
+    if (!isHeld()) {
+        close();
+    }
 }
 
 void frmSplash::closeEvent(QCloseEvent* event) {
+    if (isHeld()) {
+        // A question of the start-up is open: the splash waits for its answer.
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
     Timer1->stop();
     if (!reported_) {

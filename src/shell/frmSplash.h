@@ -13,6 +13,12 @@ public:
 
     QTimer* timer() const { return Timer1; }
 
+    // While the program asks something at start-up the splash stays: its time stops and clicks
+    // and keys do not close it. release() lets the rest of its time run on.
+    void hold();
+    void release();
+    bool isHeld() const { return held_ > 0; }
+
 Q_SIGNALS:
     void closed();
 
@@ -24,4 +30,6 @@ protected:
 private:
     QTimer* Timer1 = nullptr;
     bool reported_ = false;
+    int held_ = 0;
+    int remainingMs_ = 0;
 };

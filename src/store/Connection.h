@@ -2,8 +2,10 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 struct sqlite3;
+struct WriteGate;
 
 // One open connection to the database file: the Qt connection and the engine handle under it.
 // Opened read-write on an existing file only; closed when the last Db or Database holding it
@@ -21,6 +23,8 @@ public:
 
     // Open transactions and savepoints on this connection.
     int depth = 0;
+    // The Database's gate for writes; none on a connection made for a path alone.
+    std::shared_ptr<WriteGate> gate;
 
     // How many connections the program has opened so far (benchmarks count them per action).
     static quint64 openedSoFar();
@@ -30,4 +34,29 @@ private:
     QString name_;
     QSqlDatabase db_;
     sqlite3* engine_ = nullptr;
+};
+
+#include <future>
+#include <mutex>
+
+// The connection an integrity check runs on, so that leaving the program can stop the check
+// instead of waiting for it.
+struct CheckRun {
+    std::mutex mutex;
+    sqlite3* engine = nullptr;
+    bool cancelled = false;
+    void cancel();
+};
+
+// Whether writes may go to the file, shared by the Database and every connection it lends. A
+// write waits for a running integrity check, and fails with `refusal` once writes are refused.
+struct WriteGate {
+    std::shared_future<QString> check;  // what the integrity check found: empty when sound
+    std::shared_ptr<CheckRun> run;
+    QString refusal;
+
+    // Called before every statement that may write. Throws DbError when writes are refused.
+    void beforeWrite();
+    // The reason given for a file the integrity check found damaged.
+    static QString damaged(const QString& path, const QString& finding);
 };

@@ -1,31 +1,22 @@
 #include "store/Countries.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QLocale>
-#include <QSet>
 #include <algorithm>
 
 namespace Countries {
 
 QStringList names() {
-    // Locale data also names regions and groupings; they are no country of residence.
-    const QSet<QLocale::Territory> notACountry = {
-        QLocale::AnyTerritory,  QLocale::World,        QLocale::Europe,
-        QLocale::EuropeanUnion, QLocale::LatinAmerica, QLocale::OutlyingOceania,
-    };
-    QSet<QString> seen;
+    QFile file(QStringLiteral(":/store/countries.txt"));
     QStringList result;
-    for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
-        const auto territory = static_cast<QLocale::Territory>(t);
-        if (notACountry.contains(territory)) {
-            continue;
+    if (file.open(QIODevice::ReadOnly)) {
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QString name = line.trimmed();
+            if (!name.isEmpty() && !result.contains(name)) {
+                result << name;
+            }
         }
-        const QString name = QLocale::territoryToString(territory);
-        if (name.isEmpty() || seen.contains(name)) {
-            continue;
-        }
-        seen.insert(name);
-        result << name;
     }
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedKingdom));
     collator.setCaseSensitivity(Qt::CaseInsensitive);

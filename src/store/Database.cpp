@@ -1,5 +1,6 @@
 #include "store/Database.h"
 
+#include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,17 +12,104 @@
 #include "store/Schema.h"
 
 namespace {
-// SQLite's own number for "file is not a database".
-constexpr auto kNotADatabase = "26";
+
+// How long a look at the file waits for another program to let go of it.
+constexpr int kCheckWaitMs = 300;
+
+// SQLite's finding, "ok" when the file is sound; empty then, else the first faults found.
+QString quickCheck(const QString& path, const std::shared_ptr<CheckRun>& run) {
+    sqlite3* engine = nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    if (sqlite3_open_v2(name.constData(), &engine, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QString error = engine ? QString::fromUtf8(sqlite3_errmsg(engine))
+                                     : QStringLiteral("the file could not be opened");
+        sqlite3_close(engine);
+        return error;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(run->mutex);
+        if (run->cancelled) {
+            sqlite3_close(engine);
+            return {};
+        }
+        run->engine = engine;
+    }
+    sqlite3_busy_timeout(engine, 30000);
+    sqlite3_stmt* statement = nullptr;
+    QStringList findings;
+    if (sqlite3_prepare_v2(engine, "PRAGMA quick_check(5)", -1, &statement, nullptr) ==
+        SQLITE_OK) {
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            findings << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        }
+        if (rc != SQLITE_DONE) {
+            findings << QString::fromUtf8(sqlite3_errmsg(engine));
+        }
+    } else {
+        findings << QString::fromUtf8(sqlite3_errmsg(engine));
+    }
+    sqlite3_finalize(statement);
+    bool cancelled = false;
+    {
+        const std::lock_guard<std::mutex> lock(run->mutex);
+        run->engine = nullptr;
+        cancelled = run->cancelled;
+    }
+    sqlite3_close(engine);
+    if (cancelled || findings == QStringList{QStringLiteral("ok")}) {
+        return {};
+    }
+    return findings.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
-Database::Database(QString path) : path_(std::move(path)) {}
+void CheckRun::cancel() {
+    const std::lock_guard<std::mutex> lock(mutex);
+    cancelled = true;
+    if (engine) {
+        sqlite3_interrupt(engine);
+    }
+}
 
-Database::~Database() = default;
+void WriteGate::beforeWrite() {
+    if (check.valid()) {
+        const QString finding = check.get();
+        if (!finding.isEmpty() && refusal.isEmpty()) {
+            refusal = damaged({}, finding);
+        }
+    }
+    if (!refusal.isEmpty()) {
+        throw DbError(QStringLiteral("readonly"), refusal);
+    }
+}
+
+QString WriteGate::damaged(const QString& path, const QString& finding) {
+    const QString file = path.isEmpty() ? QStringLiteral("The database file")
+                                        : QStringLiteral("The database file ") + path;
+    return file +
+           QStringLiteral(" is damaged (") + finding +
+           QStringLiteral("). It has been opened for reading only, so that nothing more is "
+                          "written into it. Make a copy of it now with Main Settings > Backup "
+                          "Database, then repair it with Main Settings > Compact Database, or "
+                          "put your last good backup in its place.");
+}
+
+Database::Database(QString path) : path_(std::move(path)), gate_(std::make_shared<WriteGate>()) {}
+
+Database::~Database() {
+    // Leaving the program does not wait for a check of a large file to finish.
+    if (gate_->run) {
+        gate_->run->cancel();
+    }
+}
 
 Db Database::open() const {
     if (!connection_) {
         connection_ = std::make_shared<Connection>(path_);
+        connection_->gate = gate_;
     }
     return Db(connection_);
 }
@@ -41,34 +129,142 @@ Database::State Database::check(QString* reason) const {
         say(QStringLiteral("The file does not exist."));
         return State::Missing;
     }
-    if (!info.isFile() || !info.isReadable()) {
-        say(QStringLiteral("The file cannot be read."));
+    if (!info.isFile()) {
+        say(QStringLiteral("It is not a file."));
         return State::Unreadable;
     }
-    try {
-        Db db(path_);
-        // Reading the table list is the first thing that fails on a file that is not a database.
-        const QVariant tables = db.scalar(QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Customers' "
-            "COLLATE NOCASE"));
-        if (tables.toInt() == 0) {
-            say(QStringLiteral("The file does not hold the school's tables."));
-            return State::NotADatabase;
-        }
-    } catch (const DbError& e) {
-        say(e.text());
-        return e.nativeCode() == QLatin1String(kNotADatabase) ? State::NotADatabase
-                                                              : State::Unreadable;
+    if (!info.isReadable()) {
+        say(QStringLiteral("This account (%1) may not read it: it belongs to %2 and group %3, "
+                           "who may read and write it.")
+                .arg(qEnvironmentVariable("USER"), info.owner(), info.group()));
+        return State::NoPermission;
     }
-    say({});
-    return State::Ready;
+    sqlite3* engine = nullptr;
+    const QByteArray name = QFile::encodeName(info.absoluteFilePath());
+    int rc = sqlite3_open_v2(name.constData(), &engine, SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(engine, kCheckWaitMs);
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(engine,
+                                "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                "name = 'Customers' COLLATE NOCASE",
+                                -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(statement);
+            if (rc == SQLITE_ROW) {
+                const bool hasCustomers = sqlite3_column_int(statement, 0) > 0;
+                sqlite3_finalize(statement);
+                sqlite3_close(engine);
+                if (!hasCustomers) {
+                    say(QStringLiteral("The file does not hold the school's tables."));
+                    return State::NotADatabase;
+                }
+                say({});
+                return State::Ready;
+            }
+        }
+        sqlite3_finalize(statement);
+    }
+    const int code = engine ? sqlite3_errcode(engine) & 0xff : rc & 0xff;
+    const QString text = engine ? QString::fromUtf8(sqlite3_errmsg(engine))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close(engine);
+    say(text);
+    switch (code) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            say(QStringLiteral("Another program is using it."));
+            return State::Locked;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+            return State::NotADatabase;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return State::NoPermission;
+        default:
+            return State::Unreadable;
+    }
+}
+
+QString Database::writeProblem() const {
+    const QFileInfo info(path_);
+    if (info.exists() && !info.isWritable()) {
+        return QStringLiteral("This account may read the database file %1 but not write to it "
+                              "(it belongs to %2 and group %3). Changes cannot be saved until its "
+                              "owner gives this account's group write permission.")
+            .arg(info.absoluteFilePath(), info.owner(), info.group());
+    }
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isWritable()) {
+        return QStringLiteral("This account may not write in the folder %1 that holds the "
+                              "database, where every change is first noted in a journal file. "
+                              "Changes cannot be saved until the folder's owner gives this "
+                              "account's group write permission.")
+            .arg(folder.absoluteFilePath());
+    }
+    return {};
+}
+
+int Database::schemaVersion() const {
+    Db db = open();
+    return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void Database::refuseWrites(const QString& reason) const {
+    if (gate_->refusal.isEmpty()) {
+        gate_->refusal = reason;
+    }
+}
+
+QString Database::writesRefused() const {
+    return gate_->refusal;
+}
+
+void Database::startIntegrityCheck() const {
+    if (gate_->check.valid()) {
+        return;
+    }
+    const QString path = QFileInfo(path_).absoluteFilePath();
+    auto run = std::make_shared<CheckRun>();
+    gate_->run = run;
+    gate_->check =
+        std::async(std::launch::async, [path, run] { return quickCheck(path, run); }).share();
+}
+
+bool Database::integrityCheckStarted() const {
+    return gate_->check.valid();
+}
+
+bool Database::integrityCheckDone(QString* problem) const {
+    if (!gate_->check.valid()) {
+        return false;
+    }
+    if (gate_->check.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        return false;
+    }
+    const QString finding = gate_->check.get();
+    if (!finding.isEmpty()) {
+        refuseWrites(WriteGate::damaged(path_, finding));
+    }
+    if (problem) {
+        *problem = finding;
+    }
+    return true;
+}
+
+void Database::waitForIntegrityCheck() const {
+    if (gate_->check.valid()) {
+        gate_->check.wait();
+        integrityCheckDone();
+    }
 }
 
 void Database::create(const QString& path) {
     const QFileInfo target(path);
     if (target.exists()) {
         throw DbError(QStringLiteral("-1"),
-                      QStringLiteral("A file already exists at %1").arg(target.filePath()));
+                      QStringLiteral("A file already exists at %1; it was left as it is.")
+                          .arg(target.filePath()));
     }
     QDir().mkpath(target.absolutePath());
     QTemporaryFile work(target.absolutePath() + QStringLiteral("/.vevudivize-new-XXXXXX.mdb"));
@@ -80,6 +276,15 @@ void Database::create(const QString& path) {
     {
         Db db(work.fileName());
         Schema::build(db);
+    }
+    // The school's medical and emergency details: the owner and the owner's group (the office
+    // accounts that share the school) may read and write, nobody else.
+    QFile::setPermissions(work.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    if (QFileInfo::exists(target.absoluteFilePath())) {
+        throw DbError(QStringLiteral("-1"),
+                      QStringLiteral("A file already exists at %1; it was left as it is.")
+                          .arg(target.filePath()));
     }
     if (!QFile::rename(work.fileName(), target.absoluteFilePath())) {
         throw DbError(QStringLiteral("-1"),

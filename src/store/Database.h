@@ -5,17 +5,26 @@
 
 class Connection;
 class Db;
+struct WriteGate;
 
 // The school's database file. It knows the path and keeps one connection open for the program's
 // life, lending it to each operation through open(). Backup, restore and compact close it with
 // close() before they replace the file; the next open() opens the file again.
+//
+// Writes can be refused for the whole program (a damaged file, a file of a newer version, a file
+// this account may only read): every write then fails with the reason the user is told.
 class Database {
 public:
+    // The schema version a file made or upgraded by this program records (PRAGMA user_version).
+    static constexpr int kSchemaVersion = 2;
+
     enum class State {
         Ready,         // opens and reads as a database
         Missing,       // no file at the path
         NotADatabase,  // a file is there but the engine cannot read it as a database
-        Unreadable,    // the file cannot be opened (permissions, a folder, ...)
+        Unreadable,    // the file cannot be opened (a folder, an I/O error, ...)
+        NoPermission,  // this account may not read the file
+        Locked,        // another program holds the file
     };
 
     explicit Database(QString path);
@@ -29,10 +38,31 @@ public:
     // Lets go of the file. An operation still holding a Db keeps the old connection until it ends.
     void close() const;
 
-    // Looks at the file without changing it.
+    // Looks at the file without changing it, giving up after a short wait on a locked file.
     State check(QString* reason = nullptr) const;
+    // Why this account may read the file but not write to it (the file's or the folder's
+    // permissions); empty when it may write.
+    QString writeProblem() const;
+    // The schema version the file records; 0 for a file older than the record.
+    int schemaVersion() const;
 
-    // Makes a new database file with every table, index and reference row. Refuses to touch an
+    // From now on every write fails with `reason`, which says in words why the file is only read.
+    void refuseWrites(const QString& reason) const;
+    // Why writes are refused; empty while they are allowed.
+    QString writesRefused() const;
+
+    // Starts SQLite's quick_check of the whole file on a connection of its own, beside the
+    // program. Until it has finished, a write waits for it (reads do not); if it finds damage,
+    // every write is refused.
+    void startIntegrityCheck() const;
+    bool integrityCheckStarted() const;
+    // Whether the check has finished; then `problem` holds what it found (empty: sound).
+    bool integrityCheckDone(QString* problem = nullptr) const;
+    // Waits for the check (used before the first write and by tests).
+    void waitForIntegrityCheck() const;
+
+    // Makes a new database file with every table, index and reference row, readable and
+    // writable by its owner and the owner's group (never by others). Refuses to touch an
     // existing file. The file is built beside the target and renamed into place, so a failure
     // leaves no half-made database behind.
     static void create(const QString& path);
@@ -40,4 +70,5 @@ public:
 private:
     QString path_;
     mutable std::shared_ptr<Connection> connection_;
+    std::shared_ptr<WriteGate> gate_;
 };

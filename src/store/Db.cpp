@@ -125,6 +125,7 @@ int Db::exec(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 int Db::exec(const QString& sql, const QVariantList& values) {
+    guardWrite();
     return run(sql, values).numRowsAffected();
 }
 
@@ -133,6 +134,7 @@ qint64 Db::insert(const QString& sql, std::initializer_list<QVariant> values) {
 }
 
 qint64 Db::insert(const QString& sql, const QVariantList& values) {
+    guardWrite();
     QSqlQuery q = run(sql, values);
     return q.lastInsertId().toLongLong();
 }
@@ -237,7 +239,14 @@ void Db::each(const QString& sql, const QVariantList& values,
     }
 }
 
+void Db::guardWrite() {
+    if (connection_->gate) {
+        connection_->gate->beforeWrite();
+    }
+}
+
 void Db::begin() {
+    guardWrite();
     Connection& c = *connection_;
     if (c.depth == 0) {
         run(QStringLiteral("BEGIN IMMEDIATE"), {});

@@ -76,6 +76,8 @@ public:
 
 private:
     QSqlQuery run(const QString& sql, const QVariantList& values);
+    // Waits for a running integrity check and refuses the write when writes are refused.
+    void guardWrite();
 
     std::shared_ptr<Connection> connection_;
 };

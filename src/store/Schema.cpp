@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "store/Countries.h"
+#include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 
@@ -77,7 +78,7 @@ void build(Db& db) {
     for (const QString& country : Countries::names()) {
         db.exec(QStringLiteral("INSERT INTO countries (country) VALUES (?)"), {country});
     }
-    db.exec(QStringLiteral("PRAGMA user_version = 1"));
+    db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     tx.commit();
 }
 

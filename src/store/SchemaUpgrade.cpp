@@ -54,24 +54,45 @@ QStringList run(const Database& database) {
     }
     if (db) {
         addIndexes(*db);
+        try {
+            recordVersion(*db);
+        } catch (const DbError&) {
+            // The version is written again at the next start; nothing depends on it meanwhile.
+        }
     }
     return messages;
 }
 
 void addIndexes(Db& db) {
     // Indexes that later versions added: a file without them works, only slower, so a failure
-    // here (a read-only file, say) is no reason to trouble the user.
-    static const char* const statements[] = {
+    // here is no reason to trouble the user. Each is made only when missing, so that an
+    // up-to-date file is not written to at start-up.
+    static const struct {
+        const char* name;
+        const char* sql;
+    } indexes[] = {
         // The customer search reads only these columns: walking this index instead of the
         // table never touches the pages that hold photographs.
-        "CREATE INDEX IF NOT EXISTS idx_customers_search ON Customers "
-        "(last_name, first_name, Date_of_Birth, country)",
+        {"idx_customers_search",
+         "CREATE INDEX IF NOT EXISTS idx_customers_search ON Customers "
+         "(last_name, first_name, Date_of_Birth, country)"},
     };
-    for (const char* sql : statements) {
+    for (const auto& index : indexes) {
         try {
-            db.exec(QLatin1String(sql));
+            if (!db.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND "
+                                          "name = ?"),
+                           {QLatin1String(index.name)})
+                     .isValid()) {
+                db.exec(QLatin1String(index.sql));
+            }
         } catch (const DbError&) {
         }
+    }
+}
+
+void recordVersion(Db& db) {
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() < Database::kSchemaVersion) {
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     }
 }
 

@@ -14,5 +14,7 @@ QStringList run(const Database& database);
 
 // Adds the indexes a file made by an older version lacks; run by run().
 void addIndexes(Db& db);
+// Records the program's schema version in the file once it is upgraded; run by run().
+void recordVersion(Db& db);
 
 }  // namespace SchemaUpgrade

@@ -121,7 +121,11 @@ TEST(CustomerPrintout, CoursesAreListedBetweenRulesWithTheInstructorsNumbers) {
     EXPECT_EQ(instructor->x1, 4900);
     const auto* date = canvas.findText(QStringLiteral("10/06/2025"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->x1, 9900);
+    // Column 100 would put "Date Signed Off" past the rules: the column ends at them instead.
+    const auto* dateHeading = canvas.findText(QStringLiteral("Date Signed Off"));
+    ASSERT_NE(dateHeading, nullptr);
+    EXPECT_EQ(dateHeading->x1, 10500 - 15 * 100);
+    EXPECT_EQ(date->x1, dateHeading->x1);
     const auto rules = canvas.all(Kind::Line);
     ASSERT_EQ(rules.size(), 3u);
     for (const auto& r : rules) {
@@ -137,6 +141,91 @@ TEST(CustomerPrintout, CoursesAreListedBetweenRulesWithTheInstructorsNumbers) {
     RecordingCanvas without;
     CustomerPrintout::print(without, sheet);
     EXPECT_EQ(without.findText(QStringLiteral("Courses Completed")), nullptr);
+}
+
+// Where a recorded text ends, by the recording canvas's rule of 10 twips per character and point.
+double rightOf(const RecordingCanvas::Call& c) {
+    return c.x1 + c.text.size() * 10.0 * c.fontSize;
+}
+
+TEST(CustomerPrintout, ALongRecordFlowsOntoMorePagesAndStaysInsideThePaper) {
+    const struct {
+        const char* sheet;
+        double width;
+        double height;
+    } sheets[] = {{"A4", 11906, 16838}, {"Letter", 12240, 15840}};
+    for (const auto& paper : sheets) {
+        CustomerSheet sheet = ana();
+        sheet.firstName = QStringLiteral("Maximiliana-Theodora Alexandrina Konstantinopoulou");
+        sheet.email = QStringLiteral("an.exceptionally.long.address.for.a.diver@example.com");
+        QStringList comments;
+        for (int i = 1; i <= 80; ++i) {
+            comments << QStringLiteral("Line %1 of a long comment, with words enough to need more "
+                                       "than one printed line on any paper at all")
+                            .arg(i);
+        }
+        sheet.comments = comments.join(QStringLiteral("\r\n"));
+        sheet.photo = QImage(QSize(300, 400), QImage::Format_RGB32);
+        sheet.withCourses = true;
+        sheet.courses = {{QStringLiteral("A course name long enough to reach the next column"),
+                          QStringLiteral("OSA"),
+                          QStringLiteral("An instructor with a very long name indeed"),
+                          QStringLiteral("I-204-XYZ-0001"), 20250610}};
+        RecordingCanvas canvas;
+        canvas.setSheet(paper.width, paper.height, 360);
+        CustomerPrintout::print(canvas, sheet);
+        EXPECT_GE(canvas.pages(), 2) << paper.sheet;
+        const double bottom = canvas.sheet.printableHeight - 500;
+        for (const auto& c : canvas.all(Kind::Text)) {
+            EXPECT_LE(c.y1 + 20.0 * c.fontSize, bottom + 1) << paper.sheet << c.text.toStdString();
+            EXPECT_GE(c.x1, 0) << paper.sheet << c.text.toStdString();
+            EXPECT_LE(rightOf(c), canvas.sheet.printableWidth)
+                << paper.sheet << c.text.toStdString();
+            if (c.fontSize == 10) {
+                // The details and courses stay inside the rules.
+                EXPECT_LE(rightOf(c), 10500) << paper.sheet << c.text.toStdString();
+            }
+        }
+        // Beside the photograph, details stop short of it.
+        for (const auto& c : canvas.all(Kind::Text, 1)) {
+            if (c.y1 < 2400 + 2610 && c.y1 + 200 > 2400 && c.x1 < 8000) {
+                EXPECT_LE(rightOf(c), 8000) << paper.sheet << c.text.toStdString();
+            }
+        }
+        EXPECT_NE(canvas.findText(QStringLiteral("10/06/2025")), nullptr) << paper.sheet;
+    }
+}
+
+TEST(CustomerPrintout, TheCoursesHeadingNeverStandsAloneAtTheBottomOfAPage) {
+    // Enough comment lines that the heading would fall on the last lines of the first page.
+    for (int lines = 40; lines <= 60; ++lines) {
+        CustomerSheet sheet = ana();
+        QStringList comments;
+        for (int i = 0; i < lines; ++i) {
+            comments << QStringLiteral("c");
+        }
+        sheet.comments = comments.join(QLatin1Char('\n'));
+        sheet.withCourses = true;
+        sheet.courses = {{QStringLiteral("Rescue"), QStringLiteral("OSA"),
+                          QStringLiteral("Lee Park"), QStringLiteral("I-204"), 20250610}};
+        RecordingCanvas canvas;
+        CustomerPrintout::print(canvas, sheet);
+        const auto* heading = canvas.findText(QStringLiteral("Courses Completed"));
+        const auto* course = canvas.findText(QStringLiteral("Rescue (OSA)"));
+        ASSERT_NE(heading, nullptr) << lines;
+        ASSERT_NE(course, nullptr) << lines;
+        EXPECT_EQ(heading->page, course->page) << lines;
+    }
+}
+
+TEST(CustomerPrintout, TheCoursesSectionPrintsWhenWantedEvenIfNoCourseHasANumber) {
+    CustomerSheet sheet = ana();
+    sheet.withCourses = true;  // asked, answered Yes; the join found no instructor numbers
+    RecordingCanvas canvas;
+    CustomerPrintout::print(canvas, sheet);
+    EXPECT_NE(canvas.findText(QStringLiteral("Courses Completed")), nullptr);
+    EXPECT_NE(canvas.findText(QStringLiteral("Course Name")), nullptr);
+    EXPECT_EQ(canvas.all(Kind::Line).size(), 3u);
 }
 
 TEST(CustomerPrintout, ThePhotoIsFittedAtItsPlace) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <QDir>
 #include <QFile>
+#include <csignal>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -371,6 +374,49 @@ TEST(EmailExport, ReplacesTheFileAndLeavesItAloneWhenItCannotWrite) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_NE(EmailExport::write(dir.filePath(QStringLiteral("no/such/folder/e.txt")), {}),
               QString());
+}
+
+// The disk fills up halfway through the file: the file size limit makes every write past it
+// fail as a full disk does, without filling a real one.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(EmailExport, AFullDiskIsSaidInWordsAndTheOldFileStaysWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("emails.txt"));
+    ASSERT_EQ(EmailExport::write(path, {QStringLiteral("old@x.org")}), QString());
+    QStringList many;
+    for (int i = 0; i < 5000; ++i) {
+        many << QStringLiteral("diver%1@example.com").arg(i);
+    }
+    QString error;
+    {
+        FullDisk full(8192);
+        error = EmailExport::write(path, many);
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("full"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("Unknown error")));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old@x.org,\r\n"));
+    // Nothing half-written is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 }  // namespace

@@ -598,6 +598,37 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
                     .endsWith(QStringLiteral("landscape.jpg")));
 }
 
+TEST_F(CustomerWindows, AHugeFileIsRefusedUnreadAndALargePhotoIsStoredSmaller) {
+    const qint64 id = add("Ana", "Kim");
+    QWidget* r = openRecord(id);
+    control<QCheckBox>(r, "chkLocked")->click();
+    // 21 MB: refused before a byte of it is read (the file is sparse, so it reads as zeros).
+    QFile huge(world.path(QStringLiteral("huge.jpg")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("\xff\xd8\xff\xe0");
+    ASSERT_TRUE(huge.resize(21LL * 1024 * 1024));
+    huge.close();
+    world.files.choose(huge.fileName());
+    click(r, "cmdUploadPhoto");
+    ASSERT_NE(world.messages.last(), nullptr);
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("larger than 20 MB")));
+    EXPECT_EQ(count("SELECT count(*) FROM Customers WHERE photo IS NOT NULL"), 0);
+
+    // A valid photo of 12 megapixels is shown, and stored at no more than 4.
+    const QString big = savePicture(world, "big.jpg", QSize(4000, 3000), "JPG");
+    world.files.choose(big);
+    const size_t before = world.messages.shown().size();
+    click(r, "cmdUploadPhoto");
+    EXPECT_EQ(world.messages.shown().size(), before);
+    EXPECT_EQ(control<QLabel>(r, "imgPhoto")->size(), QSize(121, 91));
+    Db db = world.database().open();
+    QImage stored;
+    ASSERT_TRUE(stored.loadFromData(
+        db.scalar(QStringLiteral("SELECT photo FROM Customers")).toByteArray()));
+    EXPECT_LE(qint64(stored.width()) * stored.height(), 4'000'000);
+    EXPECT_NEAR(stored.width() * 3, stored.height() * 4, 4);
+}
+
 TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {
     const qint64 id = add("Ana", "Kim");
     const QString path = savePicture(world, "p.jpg", QSize(300, 400), "JPG");

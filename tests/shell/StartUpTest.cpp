@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
@@ -15,7 +18,9 @@
 #include "shell/StartUp.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
+#include "store/Database.h"
 #include "store/Db.h"
+#include "store/DbError.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -84,6 +89,207 @@ TEST(StartUp, AnOldDatabaseIsUpgradedAndKeepsItsData) {
               QStringLiteral("Total number of Customers in database: 1 "));
 }
 
+TEST(StartUp, AStartUpMessageCanStayOpenLongPastTheSplashTime) {
+    TestWorld world;
+    QFile::remove(world.database().path());
+    world.writeFile(QStringLiteral("vevudivize.mdb"), QByteArray("no database").repeated(200));
+    StartUp* running = nullptr;
+    bool splashStayed = false;
+    world.messages.whileShown = [&](const Messages::Box&) {
+        // The user reads the message for longer than the splash's whole time.
+        QTest::qWait(150);
+        splashStayed = running && running->splash() && running->splash()->isVisible() &&
+                       !running->mainWindow()->isVisible();
+    };
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 5);
+    running = &startUp;
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    EXPECT_TRUE(splashStayed);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    // Once answered, the splash's time runs on and the program opens.
+    QTest::qWait(100);
+    EXPECT_TRUE(startUp.mainWindow()->isVisible());
+}
+
+// Another program holds the database while the program starts.
+class HeldDatabase {
+public:
+    explicit HeldDatabase(const QString& path) {
+        sqlite3_open(path.toUtf8().constData(), &engine_);
+        sqlite3_exec(engine_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_exec(engine_, "INSERT INTO notes (subject) VALUES ('held')", nullptr, nullptr,
+                     nullptr);
+    }
+    ~HeldDatabase() { release(); }
+    void release() {
+        if (engine_) {
+            sqlite3_exec(engine_, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(engine_);
+            engine_ = nullptr;
+        }
+    }
+
+private:
+    sqlite3* engine_ = nullptr;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(StartUp, ADatabaseInUseIsSaidToBeInUseAndCanBeTriedAgain) {
+    for (const bool retry : {true, false}) {
+        TestWorld world;
+        HeldDatabase other(world.database().path());
+        const QByteArray before = fileBytes(world.database().path());
+        world.messages.answer(retry ? Messages::Answer::Retry : Messages::Answer::Cancel);
+        world.messages.whileShown = [&](const Messages::Box&) {
+            if (retry) {
+                other.release();
+            }
+        };
+        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(),
+                        60000);
+        ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+        ASSERT_GE(world.messages.shown().size(), 1u);
+        const Messages::Box& box = world.messages.shown().front();
+        EXPECT_TRUE(box.text.contains(QStringLiteral("in use by another program")));
+        EXPECT_EQ(box.buttons, Messages::Buttons::RetryCancel);
+        for (const char* never : {"damaged", "move", "Restore", "cannot be opened"}) {
+            EXPECT_FALSE(box.text.contains(QLatin1String(never))) << never;
+        }
+        EXPECT_EQ(startUp.databaseUsable(), retry);
+        EXPECT_EQ(world.messages.shown().size(), 1u);
+        if (!retry) {
+            other.release();
+            EXPECT_EQ(fileBytes(world.database().path()), before);
+        }
+    }
+}
+
+// A school database of several hundred pages with damage in the middle of its customers table.
+void damage(const QString& path) {
+    {
+        Db db(path);
+        Transaction tx(db);
+        for (int i = 0; i < 2000; ++i) {
+            db.exec(QStringLiteral("INSERT INTO Customers (first_name, last_name, comments) VALUES "
+                                   "('Ana', 'Kim', ?)"),
+                    {QString(QLatin1Char('x')).repeated(300)});
+        }
+        tx.commit();
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 pages = file.size() / 4096;
+    ASSERT_GT(pages, 100);
+    file.seek((pages / 2) * 4096);
+    file.write(QByteArray(4096, '\x5a'));
+}
+
+TEST(StartUp, DamageBeyondTheFirstPageIsFoundAndTheFileIsNeverWrittenTo) {
+    TestWorld world;
+    damage(world.database().path());
+    const QByteArray before = fileBytes(world.database().path());
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    closeSplash(startUp);
+    const Database& database = startUp.mainWindow()->workspace().database();
+    database.waitForIntegrityCheck();
+    QTest::qWait(250);
+    ASSERT_FALSE(world.messages.shown().empty());
+    const QString said = world.messages.last()->text;
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
+    for (const char* part : {"damaged", "reading only", "Backup Database", "Compact Database"}) {
+        EXPECT_TRUE(said.contains(QLatin1String(part))) << part;
+    }
+    // A write from any window is refused with that reason, and the file stays as it was.
+    Db db = database.open();
+    try {
+        db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('x')"));
+        ADD_FAILURE() << "a write to a damaged file was let through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), database.writesRefused());
+    }
+    EXPECT_EQ(fileBytes(world.database().path()), before);
+}
+
+TEST(StartUp, ADatabaseOfANewerVersionOpensForReadingOnly) {
+    TestWorld world;
+    {
+        Db db(world.database().path());
+        db.exec(QStringLiteral("PRAGMA user_version = 99"));
+        db.exec(QStringLiteral("ALTER TABLE Equipment_Stock DROP COLUMN service_due"));
+    }
+    const QByteArray before = fileBytes(world.database().path());
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("newer version")));
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("reading only")));
+    // Not even the upgrade wrote to it.
+    EXPECT_EQ(fileBytes(world.database().path()), before);
+    Db db = startUp.mainWindow()->workspace().database().open();
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('x')")), DbError);
+}
+
+TEST(StartUp, AnUpgradedFileRecordsItsSchemaVersion) {
+    TestWorld world;
+    {
+        Db db(world.database().path());
+        db.exec(QStringLiteral("PRAGMA user_version = 0"));
+    }
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    EXPECT_EQ(startUp.mainWindow()->workspace().database().schemaVersion(),
+              Database::kSchemaVersion);
+}
+
+TEST(StartUp, TheLockIsBesideTheDatabaseWhateverTheTemporaryFolder) {
+    TestWorld world;
+    QTemporaryDir elsewhere;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    StartUp first(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    ASSERT_EQ(first.run(), StartUp::Result::Running);
+    EXPECT_TRUE(QFile::exists(world.path(QStringLiteral("vevudivize.mdb.lock"))));
+    qputenv("TMPDIR", elsewhere.path().toUtf8());
+    StartUp second(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    EXPECT_EQ(second.run(), StartUp::Result::AnotherCopy);
+    qunsetenv("TMPDIR");
+    EXPECT_EQ(second.run(), StartUp::Result::AnotherCopy);
+    if (!oldTmp.isEmpty()) {
+        qputenv("TMPDIR", oldTmp);
+    }
+    EXPECT_TRUE(world.messages.shown().empty());
+}
+
+TEST(StartUp, ALockThatCannotBeMadeIsSaidAndNotSilent) {
+    TestWorld world;
+    const QString missing = world.path(QStringLiteral("no/such/folder"));
+    StartUp startUp(world.services, world.settings(), missing, TestWorld::entries(), 60000);
+    EXPECT_EQ(startUp.run(), StartUp::Result::CannotStart);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("vevudivize.mdb.lock")));
+    EXPECT_EQ(startUp.mainWindow(), nullptr);
+}
+
+TEST(StartUp, AFileThisAccountMayNotReadIsSaidToBeAMatterOfPermissions) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may read every file";
+    }
+    TestWorld world;
+    QFile::setPermissions(world.database().path(), QFileDevice::WriteOwner);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("permissions")));
+    EXPECT_FALSE(world.messages.last()->text.contains(QStringLiteral("damaged")));
+    EXPECT_FALSE(world.messages.last()->text.contains(QStringLiteral("move")));
+    QFile::setPermissions(world.database().path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST(StartUp, TheTipOfTheDayFollowsTheSplashWhenTheSettingSaysSo) {
     const struct {
         const char* stored;  // nullptr: never written
@@ -150,8 +356,8 @@ namespace {
 // The real program, started while this test holds its folder's lock, ends at once and quietly.
 TEST(SecondCopy, TheProgramEndsAtOnceWhenAnotherCopyHoldsItsFolder) {
     const QString program = QStringLiteral(DIVIZE_PROGRAM);
-    SingleInstance first(QFileInfo(program).absolutePath());
-    ASSERT_TRUE(first.acquire());
+    SingleInstance first(QFileInfo(program).absolutePath() + QStringLiteral("/vevudivize.mdb"));
+    ASSERT_EQ(first.acquire(), SingleInstance::Result::Acquired);
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -48,12 +48,60 @@ TEST_F(DatabaseTest, CreateMakesEveryTable) {
               QStringLiteral("delete"));
 }
 
-TEST_F(DatabaseTest, CreateNeverReplacesAFile) {
+TEST_F(DatabaseTest, CreateNeverReplacesAFileAndSaysSo) {
     writeAll(path, "the school's data");
-    EXPECT_THROW(Database::create(path), DbError);
+    try {
+        Database::create(path);
+        ADD_FAILURE() << "an existing file was not refused";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("already exists"))) << e.text().toStdString();
+    }
     EXPECT_EQ(readAll(path), QByteArray("the school's data"));
     // Nothing is left behind in the folder either.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(DatabaseTest, ANewFileIsForItsOwnerAndTheOwnersGroupOnly) {
+    Database::create(path);
+    EXPECT_EQ(QFile::permissions(path),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+    EXPECT_EQ(Database(path).schemaVersion(), Database::kSchemaVersion);
+}
+
+TEST_F(DatabaseTest, AFileHeldByAnotherProgramIsInUseNotDamaged) {
+    Database::create(path);
+    Db other(path);
+    other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    QString reason;
+    EXPECT_EQ(Database(path).check(&reason), Database::State::Locked);
+    EXPECT_TRUE(reason.contains(QStringLiteral("Another program"))) << reason.toStdString();
+    other.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(Database(path).check(), Database::State::Ready);
+}
+
+TEST_F(DatabaseTest, WritesWaitForTheIntegrityCheckAndAreRefusedOnDamage) {
+    Database::create(path);
+    const Database database(path);
+    database.startIntegrityCheck();
+    Db db = database.open();
+    // A sound file: the first write waits for the check, then goes through.
+    db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('first')"));
+    QString problem = QStringLiteral("not asked");
+    EXPECT_TRUE(database.integrityCheckDone(&problem));
+    EXPECT_EQ(problem, QString());
+    EXPECT_EQ(database.writesRefused(), QString());
+    // Refused writes fail with the reason, reads still work.
+    database.refuseWrites(QStringLiteral("read only, for a reason"));
+    try {
+        db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('second')"));
+        ADD_FAILURE() << "a refused write went through";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("read only, for a reason"));
+    }
+    EXPECT_THROW(db.insert(QStringLiteral("INSERT INTO notes (subject) VALUES ('x')")), DbError);
+    EXPECT_THROW(Transaction tx(db), DbError);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM notes")).toInt(), 1);
 }
 
 TEST_F(DatabaseTest, OpeningAMissingFileFailsWithoutMakingOne) {

@@ -182,12 +182,17 @@ TEST_F(SchemaTest, CountriesAreTheWorldsCountriesSorted) {
     const QStringList countries =
         column(QStringLiteral("SELECT country FROM countries ORDER BY id"));
     EXPECT_GT(countries.size(), 200);
-    for (const char* expected : {"Australia", "Egypt", "Indonesia", "Mexico", "Philippines",
-                                 "Thailand", "United Kingdom", "United States"}) {
-        EXPECT_TRUE(countries.contains(QLatin1String(expected))) << expected;
+    // The common short names people know, not the locale library's internal spellings.
+    for (const char* expected :
+         {"Australia", "Egypt", "Indonesia", "Mexico", "Philippines", "Thailand", "United Kingdom",
+          "United States", "Isle of Man", "Saint Vincent and the Grenadines", "Bolivia",
+          "South Korea", "Côte d'Ivoire", "Åland Islands"}) {
+        EXPECT_TRUE(countries.contains(QString::fromUtf8(expected))) << expected;
     }
-    for (const char* notACountry : {"World", "Europe", "Latin America", "European Union"}) {
-        EXPECT_FALSE(countries.contains(QLatin1String(notACountry))) << notACountry;
+    for (const char* notACountry :
+         {"World", "Europe", "Latin America", "European Union", "Congo Kinshasa", "Isle Of Man",
+          "Saint Vincent And Grenadines", "Outlying Oceania", "Bolivia, Plurinational State of"}) {
+        EXPECT_FALSE(countries.contains(QString::fromUtf8(notACountry))) << notACountry;
     }
     EXPECT_EQ(QSet<QString>(countries.begin(), countries.end()).size(), countries.size());
     QCollator collator(QLocale(QLocale::English, QLocale::UnitedKingdom));

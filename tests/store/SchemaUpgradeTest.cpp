@@ -74,6 +74,28 @@ TEST_F(OldDatabase, GainsTheMissingColumnsAndKeepsItsRows) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT service_due FROM Equipment_Stock")).toInt(), 0);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT model FROM Equipment_Stock")).toString(),
               QStringLiteral("Reg A"));
+    // Air pressures are single-precision numbers (a whole-number column would cut 200.5 to
+    // 200); the service date is a date number.
+    const struct {
+        const char* table;
+        const char* column;
+        const char* type;
+    } types[] = {{"triplist_dive_details", "air_in", "REAL"},
+                 {"triplist_dive_details", "air_out", "REAL"},
+                 {"Equipment_Stock", "service_due", "INTEGER"}};
+    for (const auto& t : types) {
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT type FROM pragma_table_info(?) WHERE name = ?"),
+                            {QLatin1String(t.table), QLatin1String(t.column)})
+                      .toString(),
+                  QLatin1String(t.type))
+            << t.column;
+    }
+    db.exec(QStringLiteral("UPDATE triplist_dive_details SET air_in = 200.5"));
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT max(air_in) FROM triplist_dive_details"))
+                         .toDouble(),
+                     200.5);
+    // The file now records the schema version it was brought up to.
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), Database::kSchemaVersion);
     // New rows get the defaults too.
     db.exec(QStringLiteral("INSERT INTO Equipment_Stock (model) VALUES ('Reg B')"));
     EXPECT_EQ(

@@ -7,6 +7,9 @@
 Messages::Answer ScriptedMessages::show(const Box& box, QWidget* parent) {
     Q_UNUSED(parent);
     shown_.push_back(box);
+    if (whileShown) {
+        whileShown(box);
+    }
     if (!answers_.empty()) {
         const Answer a = answers_.front();
         answers_.pop_front();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/Messages.h"
@@ -12,6 +13,8 @@ public:
     Answer show(const Box& box, QWidget* parent) override;
 
     void answer(Answer a) { answers_.push_back(a); }
+    // Runs while a box is shown, before it is answered: as if the user left it open meanwhile.
+    std::function<void(const Box&)> whileShown;
     const std::vector<Box>& shown() const { return shown_; }
     const Box* last() const { return shown_.empty() ? nullptr : &shown_.back(); }
     QStringList texts() const;

@@ -177,7 +177,7 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(failures == 0 ? 0 : 1);
         });
     });
-    if (startUp.run() == StartUp::Result::AnotherCopy) {
+    if (startUp.run() != StartUp::Result::Running) {
         QTextStream(stderr) << "another copy runs on this folder\n";
         return 1;
     }

@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
             QCoreApplication::exit(0);
         });
     });
-    if (startUp.run() == StartUp::Result::AnotherCopy) {
+    if (startUp.run() != StartUp::Result::Running) {
         QTextStream(stderr) << "another copy runs on this folder\n";
         return 1;
     }

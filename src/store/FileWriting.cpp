@@ -1,0 +1,93 @@
+#include "store/FileWriting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+
+namespace FileWriting {
+
+QString describeError(int error, const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("The disk holding %1 is full.").arg(folder);
+        case EFBIG:
+            return QStringLiteral("The file is too large for the disk holding %1, or the disk is "
+                                  "full.")
+                .arg(folder);
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("This account may not write %1.").arg(path);
+        case EROFS:
+            return QStringLiteral("The disk holding %1 can only be read.").arg(folder);
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("The folder %1 does not exist.").arg(folder);
+        case EISDIR:
+            return QStringLiteral("%1 is a folder, not a file.").arg(path);
+        case EIO:
+            return QStringLiteral("The disk holding %1 could not be written (an input/output "
+                                  "error).")
+                .arg(folder);
+        default:
+            return QStringLiteral("%1 could not be written: %2.")
+                .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+QString replace(const QString& path, const QByteArray& bytes) {
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        return describeError(EISDIR, path);
+    }
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        return describeError(ENOENT, path);
+    }
+    QTemporaryFile work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!work.open()) {
+        return describeError(errno != 0 ? errno : EACCES, path);
+    }
+    const int fd = static_cast<int>(work.handle());
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written,
+                                  static_cast<size_t>(bytes.size() - written));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return describeError(errno, path);
+        }
+        written += n;
+    }
+    if (::fsync(fd) != 0) {
+        return describeError(errno, path);
+    }
+    // A replaced file keeps who may read it; a new one gets the usual permissions of a file
+    // made by this account.
+    struct stat old {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    work.close();
+    if (::rename(QFile::encodeName(work.fileName()).constData(),
+                 QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
+        return describeError(errno, path);
+    }
+    work.setAutoRemove(false);
+    return {};
+}
+
+}  // namespace FileWriting

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Writing a file the user named, so that nothing is lost when it fails: the new contents are
+// written beside the target and renamed over it only once they are whole on the disk.
+namespace FileWriting {
+
+// Writes `bytes` to `path`, replacing a file that is there (keeping its permissions). Gives an
+// empty text on success; otherwise what went wrong, in words ("The disk is full."), and the
+// old file is exactly as it was.
+QString replace(const QString& path, const QByteArray& bytes);
+
+// The system's error number in words, naming the file or folder it concerns.
+QString describeError(int error, const QString& path);
+
+}  // namespace FileWriting
