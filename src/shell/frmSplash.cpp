@@ -1,5 +1,6 @@
 #include "shell/frmSplash.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
