@@ -54,6 +54,46 @@ public:
     // Refreshes the roster's lists; with blnLeaveGroup false the role, tanks and group lists
     // follow the selected entry.
     virtual void popParticipantList(bool blnLeaveGroup) = 0;
+    // Shows the trip of that date key (yyyymmdd), time ("AM", "PM", "Night") and trip type, in
+    // front, loading it once (and creating no trip for any other combination on the way).
+    virtual void showTrip(const QString& dateKey, const QString& time, qint64 tripTypeId) = 0;
+};
+
+// A window that shows one trip (the roster "frmTripList", dive logging "frmDiveLogging"): what
+// it must do when the trip's sites or the trip types changed elsewhere.
+class TripViewHandOff {
+public:
+    virtual ~TripViewHandOff() = default;
+    // Loads the shown trip again, as after a change of its trip type.
+    virtual void reloadTrip() = 0;
+    // Fills the trip-type list again, keeping the selected type while it exists.
+    virtual void reloadTripTypes() = 0;
+};
+
+// Dive logging, object name "frmDiveLogging".
+class DiveLogHandOff {
+public:
+    virtual ~DiveLogHandOff() = default;
+    // Shows that trip in front, loaded once, with that dive selected (the first when it is no
+    // longer listed).
+    virtual void showDive(const QString& dateKey, const QString& time, qint64 tripTypeId,
+                          int diveNumber) = 0;
+};
+
+// The staff records, object name "frmStaff".
+class StaffHandOff {
+public:
+    virtual ~StaffHandOff() = default;
+    // Shows that staff member in front: the member's role is selected, then the member.
+    virtual void showStaffMember(qint64 staffId) = 0;
+};
+
+// The dive sites, object name "frmDiveSites".
+class SiteHandOff {
+public:
+    virtual ~SiteHandOff() = default;
+    // Shows that site in front, loaded once.
+    virtual void showSite(qint64 siteId) = 0;
 };
 
 // Course management, object name "frmCourses".
@@ -66,4 +106,10 @@ public:
     virtual std::optional<qint64> selectedCourseRun() const = 0;
     // Loads the selected run's participants again, as a click on its row does.
     virtual void refreshSelectedCourseRun() = 0;
+    // Lists the course runs again in the window's current mode (1: by date, 2: by instructor).
+    virtual void updatePage(int intSearchType) = 0;
+    // Whether the window lists course runs by date (else by instructor).
+    virtual bool byDate() const = 0;
+    // Shows that course run's details in front, listing runs by date on its start date.
+    virtual void gotoCourse(qint64 runId) = 0;
 };

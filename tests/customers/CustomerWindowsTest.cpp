@@ -35,6 +35,7 @@ public:
     double defaultTanks() const override { return 3; }
     QString defaultRole() const override { return QStringLiteral("Fun Diver"); }
     void popParticipantList(bool blnLeaveGroup) override { refreshed << blnLeaveGroup; }
+    void showTrip(const QString&, const QString&, qint64) override {}
     QList<bool> refreshed;
 };
 
@@ -47,6 +48,9 @@ public:
         return runs ? std::optional<qint64>(5) : std::nullopt;
     }
     void refreshSelectedCourseRun() override { ++refreshes; }
+    void updatePage(int) override {}
+    bool byDate() const override { return true; }
+    void gotoCourse(qint64) override {}
     bool runs = true;
     int refreshes = 0;
 };
