@@ -11,7 +11,7 @@ packages=(
   xvfb xauth
   fonts-liberation fonts-dejavu-core
   libsqlite3-dev poppler-utils sqlite3 time
-  iso-codes desktop-file-utils appstream
+  iso-codes desktop-file-utils appstream libxml2-utils
 )
 
 missing=()
