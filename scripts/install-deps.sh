@@ -12,6 +12,7 @@ packages=(
   fonts-liberation fonts-dejavu-core
   libsqlite3-dev poppler-utils sqlite3 time
   iso-codes desktop-file-utils appstream libxml2-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

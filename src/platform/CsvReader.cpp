@@ -116,7 +116,7 @@ CsvReader::Result CsvReader::next(QStringList& cells) {
             cells << decode(cell);
             return Result::Record;
         }
-        if (c == 0 && !utf16_) {
+        if (c == 0) {
             return fail(QStringLiteral("This is not a contacts file: it holds bytes that are no "
                                        "text (line %1).")
                             .arg(line_));

@@ -218,9 +218,20 @@ bool VCardReader::readLine(QByteArray& line, qint64& number) {
         QStringDecoder decoder(utf16le_ ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         line = QString(decoder(units)).toUtf8();
     } else {
-        line = input_.readLine(kMaxCardBytes);
-        if (line.endsWith('\n')) {
-            line.chop(1);
+        // In pieces, so that a short line costs little and a line without end stops at the
+        // card's limit (which then refuses the card).
+        line.clear();
+        char piece[4096];
+        while (line.size() <= kMaxCardBytes) {
+            const qint64 n = input_.readLine(piece, sizeof piece);
+            if (n <= 0) {
+                break;
+            }
+            line.append(piece, n);
+            if (line.endsWith('\n')) {
+                line.chop(1);
+                break;
+            }
         }
     }
     if (line.endsWith('\r')) {
@@ -240,7 +251,7 @@ VCardReader::Result VCardReader::next(VCard& card) {
     QByteArray line;
     qint64 number = 0;
     while (readLine(line, number)) {
-        if (!utf16_ && line.contains('\0')) {
+        if (line.contains('\0')) {
             error_ = QStringLiteral("This is not a contacts file: it holds bytes that are no text "
                                     "(line %1).")
                          .arg(number);

@@ -47,6 +47,7 @@ TEST(CsvReader, BrokenFilesAreRefusedWithTheirLine) {
     } cases[] = {
         {"an unclosed quote", "a,b\nc,\"d\ne,f\n", "line 2 is never closed"},
         {"bytes that are no text", QByteArray("a,b\nc\0d\n", 8), "not a contacts file"},
+        {"no text in UTF-16 either", QByteArray("\xFF\xFE" "a\0\0\0\n\0", 8), "not a contacts file"},
         {"a record over a megabyte",
          "a\n" + QByteArray(CsvReader::kMaxRecordBytes + 10, 'x'), "line 2 is longer than 1 MB"},
     };
