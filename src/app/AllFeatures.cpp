@@ -1,7 +1,9 @@
 #include "app/AllFeatures.h"
 
 #include "customers/CustomersFeature.h"
+#include "equipment/EquipmentFeature.h"
 
 void registerAllFeatures(EntryRegistry& entries) {
     registerCustomers(entries);
+    registerEquipment(entries);
 }

@@ -136,13 +136,13 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
 }
 
 TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
-    for (const char* key : {"Diary", "TripList", "View", "settings", "coursemgmt"}) {
+    for (const char* key : {"Diary", "TripList", "settings", "coursemgmt"}) {
         EXPECT_FALSE(main->action(QLatin1String(key))->isEnabled()) << key;
         EXPECT_TRUE(main->action(QLatin1String(key))->isVisible()) << key;
         EXPECT_FALSE(main->navigationBar()->isItemEnabled(QLatin1String(key))) << key;
         EXPECT_NE(main->navigationBar()->item(QLatin1String(key)), nullptr) << key;
     }
-    for (const char* key : {"Search", "Add", "Emails", "Help", "About"}) {
+    for (const char* key : {"Search", "Add", "Emails", "Help", "About", "View", "Types"}) {
         EXPECT_TRUE(main->action(QLatin1String(key))->isEnabled()) << key;
     }
     EXPECT_TRUE(main->action(QStringLiteral("Help"))->isEnabled());
