@@ -97,7 +97,8 @@ QString numberedShopId(const QString& initial, int i) {
         ++at;
     }
     QString digits;
-    for (; at < initial.size() && initial[at] >= QLatin1Char('0') && initial[at] <= QLatin1Char('9');
+    for (;
+         at < initial.size() && initial[at] >= QLatin1Char('0') && initial[at] <= QLatin1Char('9');
          ++at) {
         if (digits.isEmpty() && initial[at] == QLatin1Char('0')) {
             continue;  // leading zeros add nothing to the number

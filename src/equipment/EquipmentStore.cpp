@@ -55,7 +55,8 @@ QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
 
-const QString kTypeColumns = QStringLiteral("SELECT id, type, colorder, hidden FROM Equipment_type ");
+const QString kTypeColumns =
+    QStringLiteral("SELECT id, type, colorder, hidden FROM Equipment_type ");
 
 EquipmentType toType(const QSqlQuery& q) {
     EquipmentType t;
@@ -125,8 +126,8 @@ std::optional<EquipmentType> EquipmentStore::type(qint64 id) {
 }
 
 int EquipmentStore::typeColumnOrder(qint64 id) {
-    const QVariant order =
-        db_.scalar(QStringLiteral("SELECT colorder FROM Equipment_type WHERE id = ?"), {Db::id(id)});
+    const QVariant order = db_.scalar(
+        QStringLiteral("SELECT colorder FROM Equipment_type WHERE id = ?"), {Db::id(id)});
     return order.isValid() ? order.toInt() : -1;
 }
 
@@ -158,8 +159,7 @@ bool EquipmentStore::moveType(qint64 id, bool up) {
     if (!neighbour.isValid()) {
         return false;
     }
-    db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"),
-             {p, neighbour});
+    db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"), {p, neighbour});
     db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"),
              {to, Db::id(id)});
     tx.commit();
@@ -197,9 +197,9 @@ std::vector<StockItem> EquipmentStore::items(qint64 typeId) {
 }
 
 std::optional<StockItem> EquipmentStore::item(qint64 id) {
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT ") + kItemColumns + QStringLiteral(" FROM Equipment_Stock WHERE id = ?"),
-        {Db::id(id)});
+    QSqlQuery q = db_.query(QStringLiteral("SELECT ") + kItemColumns +
+                                QStringLiteral(" FROM Equipment_Stock WHERE id = ?"),
+                            {Db::id(id)});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -231,13 +231,13 @@ std::vector<PlacedItem> EquipmentStore::placed(qint64 typeId, const std::vector<
 
 TypeCounts EquipmentStore::counts(qint64 typeId) {
     // One pass over the type's items gives all five.
-    QSqlQuery q = db_.query(
-        QStringLiteral("SELECT count(*), "
-                       "coalesce(sum(onlend = 0 AND onhire = 0 AND repair = 0), 0), "
-                       "coalesce(sum(repair <> 0), 0), coalesce(sum(onhire <> 0), 0), "
-                       "coalesce(sum(onlend <> 0), 0) "
-                       "FROM Equipment_Stock WHERE equipment_type = ? AND deleted = 0"),
-        {Db::id(typeId)});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT count(*), "
+                                 "coalesce(sum(onlend = 0 AND onhire = 0 AND repair = 0), 0), "
+                                 "coalesce(sum(repair <> 0), 0), coalesce(sum(onhire <> 0), 0), "
+                                 "coalesce(sum(onlend <> 0), 0) "
+                                 "FROM Equipment_Stock WHERE equipment_type = ? AND deleted = 0"),
+                  {Db::id(typeId)});
     TypeCounts c;
     if (q.next()) {
         c.total = q.value(0).toInt();
@@ -258,10 +258,10 @@ std::vector<qint64> EquipmentStore::addItems(const NewItems& added) {
     const QString model = storedName(added.model);
     for (int i = 1; i <= added.quantity; ++i) {
         const QString shopId = EquipmentFormats::numberedShopId(added.initialId, i);
-        ids.push_back(db_.insert(QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, "
-                                                "model, shop_id, service_due) VALUES (?, ?, ?, ?)"),
-                                 {Db::id(added.type), textOrNull(model), textOrNull(shopId),
-                                  number(added.serviceDue)}));
+        ids.push_back(db_.insert(
+            QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, "
+                           "model, shop_id, service_due) VALUES (?, ?, ?, ?)"),
+            {Db::id(added.type), textOrNull(model), textOrNull(shopId), number(added.serviceDue)}));
     }
     tx.commit();
     return ids;
@@ -372,11 +372,11 @@ std::optional<OutingRecord> EquipmentStore::openRecord(qint64 id, Outing outing)
             ? QStringLiteral("id, equipment_stock_id, date, enddate, 0, NULL, problem")
             : QStringLiteral("id, equipment_stock_id, date, enddate, days, ") + latin(t.heldBy) +
                   QStringLiteral(", NULL");
-    QSqlQuery q = db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") +
-                                latin(t.table) +
-                                QStringLiteral(" WHERE equipment_stock_id = ? AND enddate = -1 "
-                                               "ORDER BY date, id LIMIT 1"),
-                            {Db::id(id)});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + latin(t.table) +
+                      QStringLiteral(" WHERE equipment_stock_id = ? AND enddate = -1 "
+                                     "ORDER BY date, id LIMIT 1"),
+                  {Db::id(id)});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -397,16 +397,16 @@ std::vector<HistoryEntry> EquipmentStore::history(qint64 id) {
     std::vector<HistoryEntry> rows;
     // The trips whose rosters took the item: one line per trip time and person. The item's own
     // allocations are found first, through their index, before anything is joined to them.
-    QSqlQuery trips = db_.query(
-        QStringLiteral("SELECT DISTINCT d.date, d.time, l.diver_id, l.staff_id, l.name "
-                       "FROM triplist_equipment e "
-                       "JOIN triplist l ON l.id = e.triplist_id "
-                       "JOIN dives d ON d.id = l.dive_id "
-                       "JOIN Equipment_Stock s ON s.id = e.equipment_id "
-                       "JOIN Equipment_type t ON t.id = s.equipment_type "
-                       "WHERE e.equipment_id = ? "
-                       "ORDER BY d.date, d.time, l.diver_id, l.staff_id, l.name"),
-        {Db::id(id)});
+    QSqlQuery trips =
+        db_.query(QStringLiteral("SELECT DISTINCT d.date, d.time, l.diver_id, l.staff_id, l.name "
+                                 "FROM triplist_equipment e "
+                                 "JOIN triplist l ON l.id = e.triplist_id "
+                                 "JOIN dives d ON d.id = l.dive_id "
+                                 "JOIN Equipment_Stock s ON s.id = e.equipment_id "
+                                 "JOIN Equipment_type t ON t.id = s.equipment_type "
+                                 "WHERE e.equipment_id = ? "
+                                 "ORDER BY d.date, d.time, l.diver_id, l.staff_id, l.name"),
+                  {Db::id(id)});
     while (trips.next()) {
         const long day = trips.value(0).toString().toLong();
         rows.push_back({day, day, QStringLiteral("Trip Roster"), trips.value(4).toString()});
@@ -417,8 +417,7 @@ std::vector<HistoryEntry> EquipmentStore::history(qint64 id) {
     } kinds[] = {{Outing::Repair, "Repairs"}, {Outing::Hire, "Hire"}, {Outing::Lend, "Lend"}};
     for (const auto& k : kinds) {
         const OutingTable t = tableOf(k.outing);
-        const QString name =
-            t.heldBy ? latin(t.heldBy) : QStringLiteral("'n/a'");
+        const QString name = t.heldBy ? latin(t.heldBy) : QStringLiteral("'n/a'");
         QSqlQuery q = db_.query(QStringLiteral("SELECT date, enddate, ") + name +
                                     QStringLiteral(" FROM ") + latin(t.table) +
                                     QStringLiteral(" WHERE equipment_stock_id = ? AND enddate <> "
@@ -437,10 +436,11 @@ std::vector<HistoryEntry> EquipmentStore::history(qint64 id) {
 }
 
 std::optional<ItemLabel> EquipmentStore::label(qint64 id) {
-    QSqlQuery q = db_.query(QStringLiteral("SELECT t.type, s.model, s.shop_id FROM Equipment_Stock s "
-                                           "JOIN Equipment_type t ON t.id = s.equipment_type "
-                                           "WHERE s.id = ?"),
-                            {Db::id(id)});
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT t.type, s.model, s.shop_id FROM Equipment_Stock s "
+                                 "JOIN Equipment_type t ON t.id = s.equipment_type "
+                                 "WHERE s.id = ?"),
+                  {Db::id(id)});
     if (!q.next()) {
         return std::nullopt;
     }
@@ -460,9 +460,10 @@ std::vector<ItemOut> EquipmentStore::itemsOutOn(long day) {
         const QString table = latin(t.table);
         const QString heldBy = t.heldBy ? QStringLiteral("(SELECT o.") + latin(t.heldBy) +
                                               QStringLiteral(" FROM ") + table +
-                                              QStringLiteral(" o WHERE o.equipment_stock_id = "
-                                                             "s.id AND o.enddate = -1 ORDER BY "
-                                                             "o.date, o.id LIMIT 1)")
+                                              QStringLiteral(
+                                                  " o WHERE o.equipment_stock_id = "
+                                                  "s.id AND o.enddate = -1 ORDER BY "
+                                                  "o.date, o.id LIMIT 1)")
                                         : QStringLiteral("NULL");
         if (!sql.isEmpty()) {
             sql += QStringLiteral(" UNION ALL ");

@@ -46,11 +46,11 @@ enum class Outing { Hire, Lend, Repair };
 struct OutingRecord {
     qint64 id = -1;
     qint64 item = -1;
-    long date = 0;     // the day it began (date number)
-    long enddate = -1; // the day it ended; -1 while it is still under way
-    int days = 0;      // agreed days of a hire or lend; 0 for a repair
-    QString heldBy;    // hired or lent to; a null text when nobody was named (and for repairs)
-    QString problem;   // the fault of a repair
+    long date = 0;      // the day it began (date number)
+    long enddate = -1;  // the day it ended; -1 while it is still under way
+    int days = 0;       // agreed days of a hire or lend; 0 for a repair
+    QString heldBy;     // hired or lent to; a null text when nobody was named (and for repairs)
+    QString problem;    // the fault of a repair
 };
 
 // What "Add" of the add dialog puts into the stock.
@@ -87,8 +87,8 @@ struct ItemLabel {
 struct ItemOut {
     qint64 item = -1;
     Outing outing = Outing::Hire;
-    long since = 0;   // the day the outing began; the latest one begun on or before the day
-    QString heldBy;   // of the open record; empty for a repair or when nobody was named
+    long since = 0;  // the day the outing began; the latest one begun on or before the day
+    QString heldBy;  // of the open record; empty for a repair or when nobody was named
 };
 
 // A hire or lend still open whose agreed days have run out.
@@ -195,8 +195,8 @@ public:
     std::vector<ServiceDue> dueForService(long day);
 
 private:
-    Outcome open(qint64 id, Outing outing, const QString& heldBy, int days,
-                 const QString& problem, long today);
+    Outcome open(qint64 id, Outing outing, const QString& heldBy, int days, const QString& problem,
+                 long today);
 
     Db& db_;
 };

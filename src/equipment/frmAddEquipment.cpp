@@ -28,7 +28,6 @@ frmAddEquipment::frmAddEquipment(QWidget* parent, Messages& messages)
     txtModel->setMaxLength(50);
     chkUseServiceDate = new QCheckBox(QStringLiteral("Use Service Date:"), this);
     chkUseServiceDate->setObjectName(QStringLiteral("chkUseServiceDate"));
-    chkUseServiceDate->setLayoutDirection(Qt::RightToLeft);
     txtInitID = new QLineEdit(this);
     txtInitID->setObjectName(QStringLiteral("txtInitID"));
     txtInitID->setMaxLength(50);
@@ -46,7 +45,7 @@ frmAddEquipment::frmAddEquipment(QWidget* parent, Messages& messages)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Type:"), txtType);
     form->addRow(QStringLiteral("Model:"), txtModel);
-    form->addRow(chkUseServiceDate);
+    form->addRow(QString(), chkUseServiceDate);
     form->addRow(QStringLiteral("Service Date:"), service_.layout);
     form->addRow(QStringLiteral("Initial Store ID:"), txtInitID);
     form->addRow(QStringLiteral("Quantity:"), txtQuantity);

@@ -141,7 +141,8 @@ void frmEquipTypes::popEquipmentTypes(const QString& direction) {
         rows.push_back(rowOf(t));
     }
     lstEquipmentTypes->setRows(std::move(rows));
-    lstEquipmentTypes->selectRow(wanted >= 0 && wanted < lstEquipmentTypes->rowCount() ? wanted : 0);
+    lstEquipmentTypes->selectRow(wanted >= 0 && wanted < lstEquipmentTypes->rowCount() ? wanted
+                                                                                       : 0);
     updateButtons();
 }
 
@@ -266,8 +267,8 @@ void frmEquipTypes::deleteType() {
                            QStringLiteral("Delete?"), Messages::Icon::Question, this)) {
         return;
     }
-    if (!attempt(messages, this, QStringLiteral("The type could not be deleted; nothing was changed."),
-                 [&] {
+    if (!attempt(messages, this,
+                 QStringLiteral("The type could not be deleted; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
                      EquipmentStore(db).removeType(id);
                  })) {

@@ -1,8 +1,7 @@
 #include "equipment/frmEquipment.h"
 
 #include <QComboBox>
-#include <algorithm>
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "equipment/EquipmentFormats.h"
 #include "equipment/frmAddEquipment.h"
@@ -47,8 +47,8 @@ constexpr int kShopId = 1;
 constexpr int kOnHire = 2;
 constexpr int kInRepair = 4;
 constexpr int kServiceDue = 5;
-// 1800 twips.
-constexpr int kModelWidth = 120;
+// 1800 twips, and room for the longer model names schools use.
+constexpr int kModelWidth = 160;
 
 QLineEdit* counter(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(QStringLiteral("0"), parent);
@@ -74,12 +74,9 @@ QString yesNo(bool value) {
 ReportList::Row rowOf(const StockItem& item) {
     ReportList::Row row;
     row.id = item.id;
-    row.texts = {item.model,
-                 item.shopId,
-                 yesNo(item.onHire),
-                 yesNo(item.onLend),
-                 yesNo(item.inRepair),
-                 EquipmentFormats::serviceDue(item.serviceDue)};
+    row.texts = {item.model,           item.shopId,
+                 yesNo(item.onHire),   yesNo(item.onLend),
+                 yesNo(item.inRepair), EquipmentFormats::serviceDue(item.serviceDue)};
     return row;
 }
 
@@ -111,11 +108,11 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
 
     lstEquipment = new ReportList(this);
     lstEquipment->setObjectName(QStringLiteral("lstEquipment"));
-    // 1800, 800, 800, 800, 900 and 1300 twips, widened where a heading would be cut.
-    lstEquipment->setColumns({QStringLiteral("Model"), QStringLiteral("Shop ID"),
-                              QStringLiteral("On Hire"), QStringLiteral("On Lend"),
-                              QStringLiteral("In Repair"), QStringLiteral("Service Due")},
-                             {kModelWidth, 64, 64, 64, 70, 90});
+    // 1800, 800, 800, 800, 900 and 1300 twips, widened where a text would be cut.
+    lstEquipment->setColumns(
+        {QStringLiteral("Model"), QStringLiteral("Shop ID"), QStringLiteral("On Hire"),
+         QStringLiteral("On Lend"), QStringLiteral("In Repair"), QStringLiteral("Service Due")},
+        {kModelWidth, 90, 64, 64, 70, 90});
     lstEquipment->setColumnKind(kServiceDue, ReportList::Kind::Date);
 
     txtShopID = new QLineEdit(this);
@@ -140,7 +137,10 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     top->addWidget(new QLabel(QStringLiteral("Type"), this));
     top->addWidget(cmbType);
     top->addStretch();
-    auto* counters = new QGridLayout;
+
+    // The type's counters head the column of actions.
+    auto* counters = new QFormLayout;
+    counters->setLabelAlignment(Qt::AlignRight);
     const struct {
         const char* caption;
         QLineEdit* box;
@@ -149,22 +149,20 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
                  {"No. In Repair:", txtNoRepair},
                  {"No. Hired Out:", txtNoHire},
                  {"No. Lent Out:", txtNoLend}};
-    int column = 0;
     for (const auto& s : shown) {
         auto* label = new QLabel(QLatin1String(s.caption), this);
         if (s.box == txtAvailable) {
             label->setFont(bold);
         }
-        counters->addWidget(label, 0, column, Qt::AlignRight);
-        counters->addWidget(s.box, 0, column + 1);
-        column += 2;
+        counters->addRow(label, s.box);
     }
-    top->addLayout(counters);
 
     auto* shop = new QHBoxLayout;
     shop->addWidget(new QLabel(QStringLiteral("Shop ID:"), this));
     shop->addWidget(txtShopID, 1);
     auto* actions = new QVBoxLayout;
+    actions->addLayout(counters);
+    actions->addSpacing(10);
     actions->addLayout(shop);
     actions->addWidget(cmdEditShopID);
     actions->addSpacing(10);
@@ -196,7 +194,7 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(bottom);
-    setFixedSize(QSize(860, 520));
+    setFixedSize(QSize(860, 560));
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, &frmEquipment::typeChosen);
     connect(lstEquipment, &ReportList::rowClicked, this, [this] { showItemStatus(); });
@@ -365,8 +363,8 @@ void frmEquipment::showItemStatus() {
     cmdRepair->setText(kRepair);
     cmdLend->setText(kLendOut);
     cmdHireOut->setText(kHireOut);
-    for (QPushButton* b : {cmdLend, cmdHireOut, cmdRepair, cmdDelete, cmdChangeService,
-                           cmdEditShopID, cmdHistory}) {
+    for (QPushButton* b :
+         {cmdLend, cmdHireOut, cmdRepair, cmdDelete, cmdChangeService, cmdEditShopID, cmdHistory}) {
         b->setEnabled(false);
     }
     cmdAdd->setEnabled(typeId_ >= 0);
@@ -520,9 +518,8 @@ void frmEquipment::repairClicked() {
         return;
     }
     workspace_.state().CurrentStockID = static_cast<long>(id);
-    repairDialog_->ask(id, [this](qint64 item, const QString& problem) {
-        return repair(item, problem);
-    });
+    repairDialog_->ask(
+        id, [this](qint64 item, const QString& problem) { return repair(item, problem); });
 }
 
 bool frmEquipment::hire(qint64 item, const QString& heldBy, int days, bool lend) {
@@ -597,8 +594,8 @@ void frmEquipment::deleteClicked() {
         return;
     }
     EquipmentStore::Outcome outcome = EquipmentStore::Outcome::Missing;
-    if (!attempt(messages, this, QStringLiteral("The item could not be deleted; nothing was changed."),
-                 [&] {
+    if (!attempt(messages, this,
+                 QStringLiteral("The item could not be deleted; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
                      outcome = EquipmentStore(db).removeItem(id);
                  })) {
@@ -624,8 +621,8 @@ bool frmEquipment::addItems(const NewItems& items) {
     Messages& messages = workspace_.services().messages;
     {
         BusyCursor busy;
-        if (!attempt(messages, this, QStringLiteral("The items could not be added; nothing was added."),
-                     [&] {
+        if (!attempt(messages, this,
+                     QStringLiteral("The items could not be added; nothing was added."), [&] {
                          Db db = workspace_.database().open();
                          ids = EquipmentStore(db).addItems(items);
                      })) {

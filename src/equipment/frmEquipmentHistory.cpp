@@ -26,10 +26,10 @@ frmEquipmentHistory::frmEquipmentHistory(Workspace& workspace) : workspace_(work
     lstHistory = new ReportList(this);
     lstHistory->setObjectName(QStringLiteral("lstHistory"));
     // The first column holds the start as eight digits: the order of the rows, not shown.
-    lstHistory->setColumns({QStringLiteral("date"), QStringLiteral("Date"),
-                            QStringLiteral("Date Returned"), QStringLiteral("Type"),
-                            QStringLiteral("Name")},
-                           {0, 90, 100, 90, 200});
+    lstHistory->setColumns(
+        {QStringLiteral("date"), QStringLiteral("Date"), QStringLiteral("Date Returned"),
+         QStringLiteral("Type"), QStringLiteral("Name")},
+        {0, 90, 100, 90, 200});
     lstHistory->setColumnKind(0, ReportList::Kind::Number);
     lstHistory->setColumnKind(1, ReportList::Kind::Date);
     lstHistory->setColumnKind(2, ReportList::Kind::Date);
@@ -56,14 +56,14 @@ void frmEquipmentHistory::popHistory(qint64 itemId) {
     itemId_ = itemId;
     std::optional<ItemLabel> label;
     std::vector<HistoryEntry> entries;
-    const bool read = attempt(
-        workspace_.services().messages, this,
-        QStringLiteral("The item's history could not be read from the database."), [&] {
-            Db db = workspace_.database().open();
-            EquipmentStore store(db);
-            label = store.label(itemId);
-            entries = store.history(itemId);
-        });
+    const bool read =
+        attempt(workspace_.services().messages, this,
+                QStringLiteral("The item's history could not be read from the database."), [&] {
+                    Db db = workspace_.database().open();
+                    EquipmentStore store(db);
+                    label = store.label(itemId);
+                    entries = store.history(itemId);
+                });
     lblHeader->setText(label ? label->type + QStringLiteral(" - ") + label->model +
                                    QLatin1Char(' ') + label->shopId
                              : QString());

@@ -77,8 +77,8 @@ void frmEquipmentServiceDate::editItem(qint64 itemId) {
     const long due = item ? item->serviceDue : 0;
     const QDate day = Dates::fromDateNumber(due);
     service_.setDate(due > 0 && day.isValid() ? day : workspace_.services().clock.today());
-    lblItem->setText(label ? label->type + QStringLiteral(" - ") + label->model +
-                                 QLatin1Char(' ') + label->shopId
+    lblItem->setText(label ? label->type + QStringLiteral(" - ") + label->model + QLatin1Char(' ') +
+                                 label->shopId
                            : QString());
 }
 

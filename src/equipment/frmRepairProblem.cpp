@@ -26,7 +26,8 @@ frmRepairProblem::frmRepairProblem(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(cmdSave);
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please enter a description of the problem:"), this));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Please enter a description of the problem:"), this));
     layout->addWidget(txtProblem, 1);
     layout->addLayout(buttons);
     setFixedSize(QSize(380, 220));

@@ -153,16 +153,18 @@ TEST_F(EquipmentStoreTest, GoingOutOpensARecordAndSetsTheFlagTogether) {
 
 TEST_F(EquipmentStoreTest, AFailureMidwayLeavesNeitherRecordNorFlag) {
     const qint64 a = item("01");
-    db.exec(QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.hireOut(a, QStringLiteral("Ana"), 3, kToday), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_hire")), 0);
     EXPECT_FALSE(store.item(a)->onHire);
 
     db.exec(QStringLiteral("DROP TRIGGER fail"));
     store.hireOut(a, QStringLiteral("Ana"), 3, kToday);
-    db.exec(QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.takeBack(a, Outing::Hire, 20260312), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_hire WHERE enddate = -1")), 1);
     EXPECT_TRUE(store.item(a)->onHire);
@@ -189,9 +191,9 @@ TEST_F(EquipmentStoreTest, ActionsOnAMissingOrDeletedItemAreRefused) {
                   count(QStringLiteral("SELECT count(*) FROM Equipment_lend")) +
                   count(QStringLiteral("SELECT count(*) FROM Equipment_repairs")),
               0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE id = ?"),
-                    {Db::id(never)}),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE id = ?"), {Db::id(never)}),
+        0);
 }
 
 TEST_F(EquipmentStoreTest, AReturnClosesEveryOpenRecordOfItsOwnKindOnly) {
@@ -246,8 +248,8 @@ TEST(EquipmentFormatsTest, ALendOfSevenDaysFromTheFirstIsDueOnTheEighth) {
     lend.date = 20260301;
     lend.days = 7;
     lend.heldBy = QStringLiteral("Ben Ode");
-    const QString head =
-        QStringLiteral("Lent out on: 01/03/2026 for 7 days\r\nReturn on: 08/03/2026\r\nTo: Ben Ode");
+    const QString head = QStringLiteral(
+        "Lent out on: 01/03/2026 for 7 days\r\nReturn on: 08/03/2026\r\nTo: Ben Ode");
     const struct {
         QDate today;
         QString expected;
@@ -294,12 +296,18 @@ TEST(EquipmentFormatsTest, TypedDaysAndQuantitiesAreWholeNumbersInTheirRanges) {
         std::optional<int> days;
         std::optional<int> quantity;
     } cases[] = {
-        {"", std::nullopt, std::nullopt},      {"abc", std::nullopt, std::nullopt},
-        {"0", 0, std::nullopt},                {"1", 1, 1},
-        {"2.5", std::nullopt, std::nullopt},   {"50", 50, 50},
-        {"51", 51, std::nullopt},              {"999", 999, std::nullopt},
-        {"-1", std::nullopt, std::nullopt},    {" 7 ", 7, 7},
-        {"1e1", std::nullopt, std::nullopt},   {"٣", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+        {"0", 0, std::nullopt},
+        {"1", 1, 1},
+        {"2.5", std::nullopt, std::nullopt},
+        {"50", 50, 50},
+        {"51", 51, std::nullopt},
+        {"999", 999, std::nullopt},
+        {"-1", std::nullopt, std::nullopt},
+        {" 7 ", 7, 7},
+        {"1e1", std::nullopt, std::nullopt},
+        {"٣", std::nullopt, std::nullopt},
         {"99999999999", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -317,11 +325,11 @@ TEST(EquipmentFormatsTest, ShopIdsCountUpFromTheInitialNumberWithAtLeastTwoDigit
         int i;
         const char* expected;  // null: no shop ID
     } cases[] = {
-        {"9", 1, "09"},     {"9", 2, "10"},     {"9", 3, "11"},    {"1", 1, "01"},
-        {"12", 1, "12"},    {"99", 2, "100"},   {"100", 1, "100"}, {"007", 1, "07"},
-        {"A1", 1, nullptr}, {"", 1, nullptr},   {"0", 3, nullptr}, {"-5", 1, nullptr},
-        {" 4", 2, "05"},    {"12b", 2, "13"},
-        {"99999999999999999999", 2, "100000000000000000000"},
+        {"9", 1, "09"},    {"9", 2, "10"},    {"9", 3, "11"},
+        {"1", 1, "01"},    {"12", 1, "12"},   {"99", 2, "100"},
+        {"100", 1, "100"}, {"007", 1, "07"},  {"A1", 1, nullptr},
+        {"", 1, nullptr},  {"0", 3, nullptr}, {"-5", 1, nullptr},
+        {" 4", 2, "05"},   {"12b", 2, "13"},  {"99999999999999999999", 2, "100000000000000000000"},
     };
     for (const auto& c : cases) {
         const QString made = EquipmentFormats::numberedShopId(QLatin1String(c.initial), c.i);
@@ -334,9 +342,11 @@ TEST(EquipmentFormatsTest, ShopIdsCountUpFromTheInitialNumberWithAtLeastTwoDigit
 }
 
 TEST_F(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
-    const std::vector<qint64> nine = store.addItems(
-        {.type = suits, .model = QStringLiteral("Diver's 5mm"), .initialId = QStringLiteral("9"),
-         .quantity = 3, .serviceDue = 20260601});
+    const std::vector<qint64> nine = store.addItems({.type = suits,
+                                                     .model = QStringLiteral("Diver's 5mm"),
+                                                     .initialId = QStringLiteral("9"),
+                                                     .quantity = 3,
+                                                     .serviceDue = 20260601});
     ASSERT_EQ(nine.size(), 3u);
     QStringList ids;
     for (const StockItem& s : store.items(suits)) {
@@ -357,9 +367,10 @@ TEST_F(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
         EXPECT_EQ(s->serviceDue, 0);
     }
 
-    const std::vector<qint64> fifty =
-        store.addItems({.type = suits, .model = QStringLiteral("Mask"),
-                        .initialId = QStringLiteral("1"), .quantity = 50});
+    const std::vector<qint64> fifty = store.addItems({.type = suits,
+                                                      .model = QStringLiteral("Mask"),
+                                                      .initialId = QStringLiteral("1"),
+                                                      .quantity = 50});
     ASSERT_EQ(fifty.size(), 50u);
     EXPECT_EQ(store.item(fifty.front())->shopId, QStringLiteral("01"));
     EXPECT_EQ(store.item(fifty.back())->shopId, QStringLiteral("50"));
@@ -367,18 +378,21 @@ TEST_F(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
 }
 
 TEST_F(EquipmentStoreTest, ABatchFailingMidwayAddsNothing) {
-    db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Equipment_Stock "
-                           "WHEN NEW.shop_id = '05' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    EXPECT_THROW(store.addItems({.type = suits, .model = QStringLiteral("Fins"),
-                                 .initialId = QStringLiteral("1"), .quantity = 10}),
+    db.exec(
+        QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Equipment_Stock "
+                       "WHEN NEW.shop_id = '05' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(store.addItems({.type = suits,
+                                 .model = QStringLiteral("Fins"),
+                                 .initialId = QStringLiteral("1"),
+                                 .quantity = 10}),
                  DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 0);
 }
 
 TEST_F(EquipmentStoreTest, NothingIsAddedToATypeThatIsGone) {
     store.removeType(suits);
-    EXPECT_TRUE(store.addItems({.type = suits, .model = QStringLiteral("Fins"), .quantity = 3})
-                    .empty());
+    EXPECT_TRUE(
+        store.addItems({.type = suits, .model = QStringLiteral("Fins"), .quantity = 3}).empty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 0);
 }
 
@@ -463,12 +477,9 @@ TEST_F(EquipmentStoreTest, MovingATypeSwapsItWithItsNeighbour) {
         bool moved;
         QStringList expected;
     } steps[] = {
-        {b, true, true, {"B:1", "A:2", "C:3"}},
-        {b, true, false, {"B:1", "A:2", "C:3"}},
-        {c, false, false, {"B:1", "A:2", "C:3"}},
-        {a, false, true, {"B:1", "C:2", "A:3"}},
-        {a, true, true, {"B:1", "A:2", "C:3"}},
-        {4242, true, false, {"B:1", "A:2", "C:3"}},
+        {b, true, true, {"B:1", "A:2", "C:3"}},   {b, true, false, {"B:1", "A:2", "C:3"}},
+        {c, false, false, {"B:1", "A:2", "C:3"}}, {a, false, true, {"B:1", "C:2", "A:3"}},
+        {a, true, true, {"B:1", "A:2", "C:3"}},   {4242, true, false, {"B:1", "A:2", "C:3"}},
     };
     for (const auto& s : steps) {
         EXPECT_EQ(store.moveType(s.type, s.up), s.moved);
@@ -546,8 +557,9 @@ TEST_F(EquipmentStoreTest, ADeletionFailingMidwayLeavesTypesItemsAndAllocations)
     const qint64 a = item("01");
     const SchoolRows::Dive trip = rows.loggedDive({});
     rows.allocation(trip.entry, a, trip.trip);
-    db.exec(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF colorder ON Equipment_type "
-                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF colorder ON Equipment_type "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.removeType(suits), DbError);
     EXPECT_EQ(typeOrder(), (QStringList{"Wetsuit:1", "Fins:2"}));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 1);
@@ -562,10 +574,10 @@ TEST_F(EquipmentStoreTest, ADeletionFailingMidwayLeavesTypesItemsAndAllocations)
 TEST_F(EquipmentStoreTest, HistoryListsTripsAndFinishedOutingsNewestFirst) {
     const qint64 a = item("01");
     const qint64 other = item("02");
-    const SchoolRows::Dive first = rows.loggedDive({.date = QStringLiteral("20260105"),
-                                                    .name = QStringLiteral("Ana Kim")});
-    const SchoolRows::Dive second = rows.loggedDive({.date = QStringLiteral("20260220"),
-                                                     .name = QStringLiteral("Ben Ode")});
+    const SchoolRows::Dive first =
+        rows.loggedDive({.date = QStringLiteral("20260105"), .name = QStringLiteral("Ana Kim")});
+    const SchoolRows::Dive second =
+        rows.loggedDive({.date = QStringLiteral("20260220"), .name = QStringLiteral("Ben Ode")});
     rows.allocation(first.entry, a, first.trip);
     rows.allocation(second.entry, a, second.trip);
     rows.allocation(second.entry, other, second.trip);
@@ -622,7 +634,11 @@ TEST_F(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen)
             const char* kind = o.outing == Outing::Hire   ? "hire"
                                : o.outing == Outing::Lend ? "lend"
                                                           : "repair";
-            out << QStringLiteral("%1 %2 %3 %4").arg(o.item).arg(QLatin1String(kind)).arg(o.since).arg(o.heldBy);
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(o.item)
+                       .arg(QLatin1String(kind))
+                       .arg(o.since)
+                       .arg(o.heldBy);
         }
         out.sort();
         QStringList expected = c.expected;
@@ -632,7 +648,8 @@ TEST_F(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen)
 }
 
 TEST_F(EquipmentStoreTest, OverdueHiresAndLendsCountCalendarDays) {
-    const qint64 lent = rows.stockItem({.type = suits, .shopId = QStringLiteral("07"), .onLend = true});
+    const qint64 lent =
+        rows.stockItem({.type = suits, .shopId = QStringLiteral("07"), .onLend = true});
     rows.lend(lent, 20260301, -1, QStringLiteral("Ben Ode"), 7);
     const qint64 hired = rows.stockItem({.type = suits, .onHire = true});
     rows.hire(hired, 20260225, -1, QStringLiteral("Ana Kim"), 3);
@@ -653,7 +670,8 @@ TEST_F(EquipmentStoreTest, OverdueHiresAndLendsCountCalendarDays) {
     for (const auto& c : cases) {
         QStringList shown;
         for (const OverdueOuting& o : store.overdueOn(c.day)) {
-            shown << (o.outing == Outing::Lend ? QStringLiteral("lend ") : QStringLiteral("hire ")) +
+            shown << (o.outing == Outing::Lend ? QStringLiteral("lend ")
+                                               : QStringLiteral("hire ")) +
                          QString::number(o.daysOverdue);
             if (o.outing == Outing::Lend) {
                 EXPECT_EQ(o.shopId, QStringLiteral("07"));

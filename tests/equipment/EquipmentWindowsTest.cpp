@@ -39,8 +39,8 @@ protected:
         Db db = world.database().open();
         return SchoolRows(db).equipmentType(QString::fromUtf8(name), hidden);
     }
-    qint64 item(qint64 typeId, const QVariant& shopId, const QVariant& model = QStringLiteral("Fullsuit"),
-                long serviceDue = 0) {
+    qint64 item(qint64 typeId, const QVariant& shopId,
+                const QVariant& model = QStringLiteral("Fullsuit"), long serviceDue = 0) {
         Db db = world.database().open();
         return SchoolRows(db).stockItem(
             {.type = typeId, .model = model, .shopId = shopId, .serviceDue = serviceDue});
@@ -91,8 +91,8 @@ protected:
     }
     QString counters() {
         QStringList shown;
-        for (const char* name : {"txtInStock", "txtAvailable", "txtNoRepair", "txtNoHire",
-                                 "txtNoLend"}) {
+        for (const char* name :
+             {"txtInStock", "txtAvailable", "txtNoRepair", "txtNoHire", "txtNoLend"}) {
             shown << control<QLineEdit>(equipment(), name)->text();
         }
         return shown.join(QLatin1Char(' '));
@@ -186,24 +186,27 @@ TEST_F(EquipmentWindows, EveryNamedControlIsThereWithItsCaption) {
         const char* name;
         int maxLength;
     } boxes[] = {
-        {"frmEquipment", "txtShopID", 50},  {"frmAddEquipment", "txtModel", 50},
+        {"frmEquipment", "txtShopID", 50},    {"frmAddEquipment", "txtModel", 50},
         {"frmAddEquipment", "txtInitID", 50}, {"frmHireOut", "txtHireto", 50},
-        {"frmHireOut", "txtDays", 3},       {"frmLendOut", "txtLendto", 50},
-        {"frmLendOut", "txtDays", 3},       {"frmEquipTypes", "cmdAddType", 50},
+        {"frmHireOut", "txtDays", 3},         {"frmLendOut", "txtLendto", 50},
+        {"frmLendOut", "txtDays", 3},         {"frmEquipTypes", "cmdAddType", 50},
     };
     for (const auto& b : boxes) {
         EXPECT_EQ(control<QLineEdit>(find(b.window), b.name)->maxLength(), b.maxLength)
             << b.window << " " << b.name;
     }
-    for (const char* name : {"txtInStock", "txtAvailable", "txtNoRepair", "txtNoHire", "txtNoLend"}) {
+    for (const char* name :
+         {"txtInStock", "txtAvailable", "txtNoRepair", "txtNoHire", "txtNoLend"}) {
         EXPECT_TRUE(control<QLineEdit>(window, name)->isReadOnly()) << name;
     }
     EXPECT_TRUE(control<QLineEdit>(find("frmAddEquipment"), "txtType")->isReadOnly());
-    EXPECT_EQ(control<QLineEdit>(find("frmAddEquipment"), "txtQuantity")->text(), QStringLiteral("1"));
+    EXPECT_EQ(control<QLineEdit>(find("frmAddEquipment"), "txtQuantity")->text(),
+              QStringLiteral("1"));
     EXPECT_EQ(control<QCheckBox>(find("frmAddEquipment"), "chkUseServiceDate")->text(),
               QStringLiteral("Use Service Date:"));
     EXPECT_FALSE(control<QCheckBox>(find("frmAddEquipment"), "chkUseServiceDate")->isChecked());
-    EXPECT_TRUE(control<QCheckBox>(find("frmEquipmentServiceDate"), "chkUseServiceDate")->isChecked());
+    EXPECT_TRUE(
+        control<QCheckBox>(find("frmEquipmentServiceDate"), "chkUseServiceDate")->isChecked());
     EXPECT_EQ(control<QDateEdit>(find("frmAddEquipment"), "DTStart")->displayFormat(),
               QStringLiteral("dd MMM yyyy"));
     control<QDateEdit>(find("frmEquipmentServiceDate"), "DTStart");
@@ -217,7 +220,8 @@ TEST_F(EquipmentWindows, EveryNamedControlIsThereWithItsCaption) {
     control<ReportList>(find("frmEquipTypes"), "lstEquipmentTypes");
     control<ReportList>(find("frmEquipmentHistory"), "lstHistory");
     control<QLabel>(find("frmEquipmentHistory"), "lblHeader");
-    const QStringList headings{"Model", "Shop ID", "On Hire", "On Lend", "In Repair", "Service Due"};
+    const QStringList headings{"Model",   "Shop ID",   "On Hire",
+                               "On Lend", "In Repair", "Service Due"};
     for (int c = 0; c < headings.size(); ++c) {
         EXPECT_EQ(items()->model()->headerData(c, Qt::Horizontal).toString(), headings[c]);
     }
@@ -229,12 +233,18 @@ TEST_F(EquipmentWindows, TheListShowsEachItemsStateAndTheTypesComeInTheirOrder) 
     exec(QStringLiteral("UPDATE Equipment_type SET colorder = 3 - colorder"));
     Db db = world.database().open();
     SchoolRows rows(db);
-    const qint64 hired = rows.stockItem(
-        {.type = suits, .model = QStringLiteral("Shorty"), .shopId = QStringLiteral("S1"), .onHire = true});
+    const qint64 hired = rows.stockItem({.type = suits,
+                                         .model = QStringLiteral("Shorty"),
+                                         .shopId = QStringLiteral("S1"),
+                                         .onHire = true});
     rows.hire(hired, 20260308, -1, QStringLiteral("Ana Kim"), 2);
-    rows.stockItem({.type = suits, .model = QStringLiteral("Fullsuit"), .shopId = QStringLiteral("F2"),
+    rows.stockItem({.type = suits,
+                    .model = QStringLiteral("Fullsuit"),
+                    .shopId = QStringLiteral("F2"),
                     .serviceDue = 20260704});
-    rows.stockItem({.type = suits, .model = QStringLiteral("Fullsuit"), .shopId = QStringLiteral("F1"),
+    rows.stockItem({.type = suits,
+                    .model = QStringLiteral("Fullsuit"),
+                    .shopId = QStringLiteral("F1"),
                     .repair = true});
     rows.stockItem({.type = suits, .shopId = QStringLiteral("GONE"), .deleted = true});
     rows.stockItem({.type = fins, .shopId = QStringLiteral("J1")});
@@ -303,11 +313,14 @@ TEST_F(EquipmentWindows, CaptionsEnablingAndCommentFollowTheSelectedItem) {
     Db db = world.database().open();
     SchoolRows rows(db);
     const qint64 free = rows.stockItem({.type = suits, .shopId = QStringLiteral("A")});
-    const qint64 hired = rows.stockItem({.type = suits, .shopId = QStringLiteral("B"), .onHire = true});
+    const qint64 hired =
+        rows.stockItem({.type = suits, .shopId = QStringLiteral("B"), .onHire = true});
     rows.hire(hired, 20260307, -1, QStringLiteral("Ana Kim"), 3);
-    const qint64 lent = rows.stockItem({.type = suits, .shopId = QStringLiteral("C"), .onLend = true});
+    const qint64 lent =
+        rows.stockItem({.type = suits, .shopId = QStringLiteral("C"), .onLend = true});
     rows.lend(lent, 20260301, -1, QStringLiteral("Ben Ode"), 7);
-    const qint64 repaired = rows.stockItem({.type = suits, .shopId = QStringLiteral("D"), .repair = true});
+    const qint64 repaired =
+        rows.stockItem({.type = suits, .shopId = QStringLiteral("D"), .repair = true});
     rows.repairRecord(repaired, 20260305, -1, QStringLiteral("Zip\r\nSeam"));
     rows.stockItem({.type = suits, .shopId = QStringLiteral("E"), .onHire = true});
     Q_UNUSED(free);
@@ -320,19 +333,21 @@ TEST_F(EquipmentWindows, CaptionsEnablingAndCommentFollowTheSelectedItem) {
     } cases[] = {
         {"A", "Repair Lend Out Hire Out", "111111", ""},
         {"B", "Repair Lend Out Hire Return", "001111",
-         "Hired out on: 07/03/2026 for 3 days\nReturn on: 10/03/2026\nTo: Ana Kim\nDUE BACK TODAY!"},
+         "Hired out on: 07/03/2026 for 3 days\nReturn on: 10/03/2026\nTo: Ana Kim\nDUE BACK "
+         "TODAY!"},
         {"C", "Repair Lend Return Hire Out", "010111",
-         "Lent out on: 01/03/2026 for 7 days\nReturn on: 08/03/2026\nTo: Ben Ode\nOVERDUE BY 2 DAYS!"},
-        {"D", "Fixed Lend Out Hire Out", "100111", "In repair from: 05/03/2026 (5 days)\nZip\nSeam"},
+         "Lent out on: 01/03/2026 for 7 days\nReturn on: 08/03/2026\nTo: Ben Ode\nOVERDUE BY 2 "
+         "DAYS!"},
+        {"D", "Fixed Lend Out Hire Out", "100111",
+         "In repair from: 05/03/2026 (5 days)\nZip\nSeam"},
         {"E", "Repair Lend Out Hire Return", "001111", "Currently hired out"},
     };
     for (const auto& c : cases) {
         clickRow(items(), shopIds().indexOf(QLatin1String(c.shopId)));
-        const QList<QPushButton*> buttons{button(window, "cmdRepair"), button(window, "cmdLend"),
-                                          button(window, "cmdHireOut"),
-                                          button(window, "cmdChangeService"),
-                                          button(window, "cmdDelete"),
-                                          button(window, "cmdEditShopID")};
+        const QList<QPushButton*> buttons{
+            button(window, "cmdRepair"),  button(window, "cmdLend"),
+            button(window, "cmdHireOut"), button(window, "cmdChangeService"),
+            button(window, "cmdDelete"),  button(window, "cmdEditShopID")};
         QString enabled;
         for (QPushButton* b : buttons) {
             enabled += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
@@ -373,7 +388,8 @@ TEST_F(EquipmentWindows, HiringOutAndBackShowsInTheRowTheCountersAndTheHistory) 
     ASSERT_NE(history, nullptr);
     auto* lines = control<ReportList>(history, "lstHistory");
     EXPECT_EQ(lines->rowCount(), 0);
-    EXPECT_EQ(control<QLabel>(history, "lblHeader")->text(), QStringLiteral("Wetsuit - Fullsuit 01"));
+    EXPECT_EQ(control<QLabel>(history, "lblHeader")->text(),
+              QStringLiteral("Wetsuit - Fullsuit 01"));
 
     world.clock.setToday(QDate(2026, 3, 13));
     click(window, "cmdHireOut");
@@ -383,14 +399,15 @@ TEST_F(EquipmentWindows, HiringOutAndBackShowsInTheRowTheCountersAndTheHistory) 
     EXPECT_EQ(button(window, "cmdHireOut")->text(), QStringLiteral("Hire Out"));
     click(window, "cmdHistory");
     ASSERT_EQ(lines->rowCount(), 1);
-    EXPECT_EQ(lines->row(0).texts, (QStringList{"20260310", "10/03/2026", "13/03/2026", "Hire",
-                                                 "Ana O'Neil"}));
+    EXPECT_EQ(lines->row(0).texts,
+              (QStringList{"20260310", "10/03/2026", "13/03/2026", "Hire", "Ana O'Neil"}));
     EXPECT_TRUE(lines->isColumnHidden(0));
     // Another item's history replaces every row.
     clickRow(items(), 1);
     click(window, "cmdHistory");
     EXPECT_EQ(lines->rowCount(), 0);
-    EXPECT_EQ(control<QLabel>(history, "lblHeader")->text(), QStringLiteral("Wetsuit - Fullsuit 02"));
+    EXPECT_EQ(control<QLabel>(history, "lblHeader")->text(),
+              QStringLiteral("Wetsuit - Fullsuit 02"));
 }
 
 TEST_F(EquipmentWindows, LendAndRepairOpenTheirDialogsAndReturn) {
@@ -539,14 +556,14 @@ TEST_F(EquipmentWindows, TheServiceWindowSavesToItsOwnItemWhileTheInventoryMoves
     // service day goes to the item the window was opened on.
     click(service, "cmdSave");
     EXPECT_FALSE(frameVisible(service));
-    EXPECT_EQ(value(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE id = ?"),
-                    {Db::id(a)})
-                  .toLongLong(),
-              20260502);
-    EXPECT_EQ(value(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE id = ?"),
-                    {Db::id(b)})
-                  .toLongLong(),
-              0);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE id = ?"), {Db::id(a)})
+            .toLongLong(),
+        20260502);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE id = ?"), {Db::id(b)})
+            .toLongLong(),
+        0);
     EXPECT_EQ(items()->text(0, 5), QStringLiteral("02/05/2026"));
     EXPECT_EQ(items()->selectedRow(), 1);
 
@@ -722,10 +739,11 @@ TEST_F(EquipmentWindows, ATypeDeletedWhileTheWindowIsHiddenIsGoneWhenItIsShown) 
     clickRow(list, 1);
     world.messages.answer(Messages::Answer::Yes);
     click(types, "cmdDelete");
-    EXPECT_EQ(world.messages.last()->text, QStringLiteral("Are you sure you wish to delete 'Fins'"));
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("Are you sure you wish to delete 'Fins'"));
     EXPECT_EQ(world.messages.last()->title, QStringLiteral("Delete?"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE id = ?"), {Db::id(a)}),
-              0);
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE id = ?"), {Db::id(a)}), 0);
 
     openEquipment();
     auto* combo = control<QComboBox>(window, "cmbType");
@@ -765,7 +783,8 @@ TEST_F(EquipmentWindows, AnItemOrTypeRemovedBehindTheWindowsBackIsRefusedWithAMe
     click(add, "cmdAdd");
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This equipment type no longer exists; nothing was added."));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE model = 'Shorty'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE model = 'Shorty'")),
+              0);
     EXPECT_EQ(control<QComboBox>(window, "cmbType")->count(), 0);
     EXPECT_FALSE(button(window, "cmdAdd")->isEnabled());
 }
@@ -774,8 +793,9 @@ TEST_F(EquipmentWindows, ADatabaseFailureIsToldAndNothingIsClaimed) {
     const qint64 suits = type("Wetsuit");
     item(suits, QStringLiteral("01"));
     frmEquipment* window = openEquipment();
-    exec(QStringLiteral("CREATE TRIGGER fail AFTER INSERT ON Equipment_hire "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    exec(
+        QStringLiteral("CREATE TRIGGER fail AFTER INSERT ON Equipment_hire "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     hireSelected(QStringLiteral("Ana"), QStringLiteral("2"));
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_TRUE(world.messages.last()->text.startsWith(
@@ -791,8 +811,9 @@ TEST_F(EquipmentWindows, ADatabaseFailureIsToldAndNothingIsClaimed) {
     EXPECT_EQ(items()->text(0, 2), QStringLiteral("No"));
     EXPECT_EQ(button(window, "cmdHireOut")->text(), QStringLiteral("Hire Out"));
 
-    exec(QStringLiteral("CREATE TRIGGER failDelete BEFORE UPDATE OF deleted ON Equipment_Stock "
-                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    exec(
+        QStringLiteral("CREATE TRIGGER failDelete BEFORE UPDATE OF deleted ON Equipment_Stock "
+                       "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     world.messages.clear();
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
@@ -852,7 +873,8 @@ TEST_F(EquipmentWindows, HidingAddingAndDeletingTypes) {
     click(window, "cmdHide");
     EXPECT_EQ(list->text(0, 1), QStringLiteral("Yes"));
     EXPECT_EQ(button(window, "cmdHide")->text(), QStringLiteral("Show Selected"));
-    EXPECT_EQ(value(QStringLiteral("SELECT hidden FROM Equipment_type WHERE type = 'A'")).toInt(), -1);
+    EXPECT_EQ(value(QStringLiteral("SELECT hidden FROM Equipment_type WHERE type = 'A'")).toInt(),
+              -1);
     click(window, "cmdHide");
     EXPECT_EQ(list->text(0, 1), QStringLiteral("No"));
     EXPECT_EQ(button(window, "cmdHide")->text(), QStringLiteral("Hide Selected"));
@@ -869,9 +891,10 @@ TEST_F(EquipmentWindows, HidingAddingAndDeletingTypes) {
     ASSERT_EQ(list->rowCount(), 3);
     EXPECT_EQ(list->row(2).texts, (QStringList{"Diver`s kit", "Yes"}));
     EXPECT_EQ(control<QLineEdit>(window, "cmdAddType")->text(), QString());
-    EXPECT_EQ(value(QStringLiteral("SELECT colorder FROM Equipment_type WHERE type = 'Diver`s kit'"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        value(QStringLiteral("SELECT colorder FROM Equipment_type WHERE type = 'Diver`s kit'"))
+            .toInt(),
+        3);
     EXPECT_EQ(list->selectedRow(), 0);
 
     // Deleting the first selects the one moving up; deleting the last selects the first.

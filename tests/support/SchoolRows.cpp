@@ -98,11 +98,10 @@ qint64 SchoolRows::logAnotherDive(qint64 entry, int diveNumber, const QString& t
 }
 
 qint64 SchoolRows::equipmentType(const QString& name, bool hidden, int colorder) {
-    const int order =
-        colorder > 0
-            ? colorder
-            : db_.scalar(QStringLiteral("SELECT coalesce(max(colorder), 0) + 1 FROM Equipment_type"))
-                  .toInt();
+    const int order = colorder > 0 ? colorder
+                                   : db_.scalar(QStringLiteral("SELECT coalesce(max(colorder), 0) "
+                                                               "+ 1 FROM Equipment_type"))
+                                         .toInt();
     return db_.insert(
         QStringLiteral("INSERT INTO Equipment_type (type, colorder, hidden) VALUES (?, ?, ?)"),
         {name, order, hidden ? -1 : 0});
@@ -112,8 +111,8 @@ qint64 SchoolRows::stockItem(const StockItem& s) {
     return db_.insert(
         QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, model, shop_id, onhire, "
                        "onlend, repair, deleted, service_due) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {Db::id(s.type), s.model, s.shopId, s.onHire ? -1 : 0, s.onLend ? -1 : 0,
-         s.repair ? -1 : 0, s.deleted ? -1 : 0, QVariant::fromValue(qlonglong(s.serviceDue))});
+        {Db::id(s.type), s.model, s.shopId, s.onHire ? -1 : 0, s.onLend ? -1 : 0, s.repair ? -1 : 0,
+         s.deleted ? -1 : 0, QVariant::fromValue(qlonglong(s.serviceDue))});
 }
 
 qint64 SchoolRows::hire(qint64 item, long date, long enddate, const QVariant& to, int days) {

@@ -101,10 +101,10 @@ public:
     };
     qint64 stockItem(const StockItem& s);
     // A hire, lend or repair record of an item; `enddate` -1 leaves it open.
-    qint64 hire(qint64 item, long date, long enddate = -1, const QVariant& to = QStringLiteral("Ana Kim"),
-                int days = 3);
-    qint64 lend(qint64 item, long date, long enddate = -1, const QVariant& to = QStringLiteral("Ben Ode"),
-                int days = 7);
+    qint64 hire(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ana Kim"), int days = 3);
+    qint64 lend(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ben Ode"), int days = 7);
     qint64 repairRecord(qint64 item, long date, long enddate = -1,
                         const QString& problem = QStringLiteral("Leaks"));
     // An item allocated to a roster entry of a trip.
