@@ -60,9 +60,11 @@ frmEquipTypes::frmEquipTypes(Workspace& workspace) : workspace_(workspace) {
     cmdMoveUp = button(this, "cmdMoveUp", QString());
     cmdMoveUp->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     cmdMoveUp->setToolTip(QStringLiteral("Move the selected type one place up"));
+    cmdMoveUp->setAccessibleName(QStringLiteral("Move selected up"));
     cmdMoveDown = button(this, "cmdMoveDown", QString());
     cmdMoveDown->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     cmdMoveDown->setToolTip(QStringLiteral("Move the selected type one place down"));
+    cmdMoveDown->setAccessibleName(QStringLiteral("Move selected down"));
     cmdHide = button(this, "cmdHide", kHide);
     cmdDelete = button(this, "cmdDelete", QStringLiteral("Delete Selected"));
     cmdAddType = new QLineEdit(this);

@@ -197,7 +197,14 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     setFixedSize(QSize(860, 560));
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, &frmEquipment::typeChosen);
-    connect(lstEquipment, &ReportList::rowClicked, this, [this] { showItemStatus(); });
+    connect(lstEquipment, &ReportList::rowClicked, this, [this](int row) {
+        // A click that took the selection away still stands for the clicked item: the
+        // buttons act on the selected row, so one is always selected.
+        if (lstEquipment->selectedRow() < 0) {
+            lstEquipment->selectRow(row);
+        }
+        showItemStatus();
+    });
     connect(cmdEditShopID, &QPushButton::clicked, this, &frmEquipment::editShopId);
     connect(txtShopID, &QLineEdit::returnPressed, this, &frmEquipment::editShopId);
     connect(cmdHireOut, &QPushButton::clicked, this, &frmEquipment::hireClicked);

@@ -623,6 +623,10 @@ TEST_F(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen)
     } cases[] = {
         {20260228, {}},
         {20260304, {QStringLiteral("%1 lend 20260301 Ben Ode").arg(lent)}},
+        // Out from the very day the hire began.
+        {20260305,
+         {QStringLiteral("%1 hire 20260305 Ana Kim").arg(hired),
+          QStringLiteral("%1 lend 20260301 Ben Ode").arg(lent)}},
         {20260310,
          {QStringLiteral("%1 hire 20260305 Ana Kim").arg(hired),
           QStringLiteral("%1 lend 20260301 Ben Ode").arg(lent),
