@@ -13,3 +13,9 @@ void RosterStore::unlinkCustomer(qint64 customerId) {
     db_.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"),
              {Db::id(customerId)});
 }
+
+void RosterStore::removeEquipmentAllocationsOfType(qint64 typeId) {
+    db_.exec(QStringLiteral("DELETE FROM triplist_equipment WHERE equipment_id IN "
+                            "(SELECT id FROM Equipment_Stock WHERE equipment_type = ?)"),
+             {Db::id(typeId)});
+}

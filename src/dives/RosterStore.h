@@ -15,6 +15,8 @@ public:
                        const QString& role);
     // A deleted customer's entries stay on their rosters under the stored name, unlinked (-1).
     void unlinkCustomer(qint64 customerId);
+    // Takes every item of that equipment type off every trip roster.
+    void removeEquipmentAllocationsOfType(qint64 typeId);
 
 private:
     Db& db_;

@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, EveryEntryAFeatureServesIsEnabled) {
                             e.key == QLatin1String("About");
         EXPECT_EQ(main->action(e.key)->isEnabled(), served) << e.key.toStdString();
     }
-    for (const char* key : {"Search", "Add", "Emails", "Help", "About"}) {
+    for (const char* key : {"Search", "Add", "Emails", "Help", "About", "View", "Types"}) {
         EXPECT_TRUE(main->action(QLatin1String(key))->isEnabled()) << key;
     }
 }

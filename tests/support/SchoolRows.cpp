@@ -96,3 +96,48 @@ qint64 SchoolRows::logAnotherDive(qint64 entry, int diveNumber, const QString& t
                        "time_in, time_out, max_depth) VALUES (?, ?, -1, ?, ?, ?)"),
         {Db::id(entry), diveNumber, timeIn, timeOut, maxDepth});
 }
+
+qint64 SchoolRows::equipmentType(const QString& name, bool hidden, int colorder) {
+    const int order = colorder > 0 ? colorder
+                                   : db_.scalar(QStringLiteral("SELECT coalesce(max(colorder), 0) "
+                                                               "+ 1 FROM Equipment_type"))
+                                         .toInt();
+    return db_.insert(
+        QStringLiteral("INSERT INTO Equipment_type (type, colorder, hidden) VALUES (?, ?, ?)"),
+        {name, order, hidden ? -1 : 0});
+}
+
+qint64 SchoolRows::stockItem(const StockItem& s) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, model, shop_id, onhire, "
+                       "onlend, repair, deleted, service_due) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Db::id(s.type), s.model, s.shopId, s.onHire ? -1 : 0, s.onLend ? -1 : 0, s.repair ? -1 : 0,
+         s.deleted ? -1 : 0, QVariant::fromValue(qlonglong(s.serviceDue))});
+}
+
+qint64 SchoolRows::hire(qint64 item, long date, long enddate, const QVariant& to, int days) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_hire (equipment_stock_id, date, "
+                                     "enddate, hireto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), to, days});
+}
+
+qint64 SchoolRows::lend(qint64 item, long date, long enddate, const QVariant& to, int days) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_lend (equipment_stock_id, date, "
+                                     "enddate, lendto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), to, days});
+}
+
+qint64 SchoolRows::repairRecord(qint64 item, long date, long enddate, const QString& problem) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_repairs (equipment_stock_id, date, "
+                                     "enddate, problem) VALUES (?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), problem});
+}
+
+qint64 SchoolRows::allocation(qint64 entry, qint64 item, qint64 trip) {
+    return db_.insert(QStringLiteral("INSERT INTO triplist_equipment (triplist_id, equipment_id, "
+                                     "dive_id) VALUES (?, ?, ?)"),
+                      {Db::id(entry), Db::id(item), Db::id(trip)});
+}

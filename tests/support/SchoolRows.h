@@ -85,6 +85,31 @@ public:
     qint64 logAnotherDive(qint64 entry, int diveNumber, const QString& timeIn = {},
                           const QString& timeOut = {}, const QVariant& maxDepth = {});
 
+    // An equipment type shown after the others (or at `colorder` when given).
+    qint64 equipmentType(const QString& name = QStringLiteral("Wetsuit"), bool hidden = false,
+                         int colorder = -1);
+    // A stock item; a model or shop ID given as a null QVariant is stored as none.
+    struct StockItem {
+        qint64 type = -1;
+        QVariant model = QStringLiteral("Fullsuit 5mm");
+        QVariant shopId;
+        bool onHire = false;
+        bool onLend = false;
+        bool repair = false;
+        bool deleted = false;
+        long serviceDue = 0;
+    };
+    qint64 stockItem(const StockItem& s);
+    // A hire, lend or repair record of an item; `enddate` -1 leaves it open.
+    qint64 hire(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ana Kim"), int days = 3);
+    qint64 lend(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ben Ode"), int days = 7);
+    qint64 repairRecord(qint64 item, long date, long enddate = -1,
+                        const QString& problem = QStringLiteral("Leaks"));
+    // An item allocated to a roster entry of a trip.
+    qint64 allocation(qint64 entry, qint64 item, qint64 trip);
+
 private:
     Db& db_;
 };

@@ -2,6 +2,7 @@
 // Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -173,6 +174,63 @@ int main(int argc, char* argv[]) {
             help.showTopic(15);
             failures += !save(&help, out, QStringLiteral("help-topic-15"));
             help.close();
+
+            // The equipment inventory on its largest type, an item that is out, its dialogs,
+            // the types and an item's history.
+            main->openEntry(QStringLiteral("View"));
+            if (QWidget* equipment = workspace.find(QStringLiteral("frmEquipment"))) {
+                auto* types = control<QComboBox>(equipment, "cmbType");
+                auto* items = control<ReportList>(equipment, "lstEquipment");
+                int largest = 0;
+                int most = -1;
+                for (int i = 0; types && i < types->count(); ++i) {
+                    types->setCurrentIndex(i);
+                    if (items->rowCount() > most) {
+                        most = items->rowCount();
+                        largest = i;
+                    }
+                }
+                if (types) {
+                    types->setCurrentIndex(largest);
+                }
+                for (int i = 0; items && i < items->rowCount(); ++i) {
+                    if (items->text(i, 2) == QLatin1String("Yes") ||
+                        items->text(i, 3) == QLatin1String("Yes")) {
+                        items->selectRow(i);
+                        Q_EMIT items->rowClicked(i);
+                        break;
+                    }
+                }
+                failures += !save(equipment->parentWidget(), out, QStringLiteral("equipment"));
+                for (const char* name :
+                     {"frmAddEquipment", "frmHireOut", "frmLendOut", "frmRepairProblem"}) {
+                    if (auto* dialog = control<QWidget>(equipment, name)) {
+                        dialog->show();
+                        failures += !save(dialog, out,
+                                          QStringLiteral("equipment-") +
+                                              QString::fromLatin1(name).mid(3).toLower());
+                        dialog->hide();
+                    }
+                }
+                control<QPushButton>(equipment, "cmdChangeService")->click();
+                if (QWidget* service = workspace.find(QStringLiteral("frmEquipmentServiceDate"))) {
+                    failures += !save(service->parentWidget(), out,
+                                      QStringLiteral("equipment-service-date"));
+                    workspace.close(QStringLiteral("frmEquipmentServiceDate"));
+                }
+                control<QPushButton>(equipment, "cmdHistory")->click();
+                if (QWidget* history = workspace.find(QStringLiteral("frmEquipmentHistory"))) {
+                    failures += !save(history->parentWidget(), out,
+                                      QStringLiteral("equipment-history"));
+                    workspace.close(QStringLiteral("frmEquipmentHistory"));
+                }
+                workspace.close(QStringLiteral("frmEquipment"));
+            }
+            main->openEntry(QStringLiteral("Types"));
+            if (QWidget* types = workspace.find(QStringLiteral("frmEquipTypes"))) {
+                failures += !save(types->parentWidget(), out, QStringLiteral("equipment-types"));
+                workspace.close(QStringLiteral("frmEquipTypes"));
+            }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
         });
