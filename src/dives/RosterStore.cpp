@@ -13,3 +13,11 @@ void RosterStore::unlinkCustomer(qint64 customerId) {
     db_.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"),
              {Db::id(customerId)});
 }
+
+void RosterStore::replaceSite(qint64 siteId, qint64 replacementId) {
+    for (const char* column : {"divesite1", "divesite2", "divesite3", "divesite4"}) {
+        db_.exec(QStringLiteral("UPDATE dives SET ") + QLatin1String(column) +
+                     QStringLiteral(" = ? WHERE ") + QLatin1String(column) + QStringLiteral(" = ?"),
+                 {Db::id(replacementId), Db::id(siteId)});
+    }
+}

@@ -15,6 +15,9 @@ public:
                        const QString& role);
     // A deleted customer's entries stay on their rosters under the stored name, unlinked (-1).
     void unlinkCustomer(qint64 customerId);
+    // Every trip that names the site as any of its four dives names the replacement instead,
+    // whatever its number of dives.
+    void replaceSite(qint64 siteId, qint64 replacementId);
 
 private:
     Db& db_;
