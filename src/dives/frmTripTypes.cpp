@@ -206,7 +206,8 @@ void frmTripTypes::moveSelected(bool up) {
 }
 
 void frmTripTypes::addType() {
-    if (addDialog_) {
+    // A dialog that has ended but is not deleted yet does not count.
+    if (addDialog_ && addDialog_->isVisible()) {
         addDialog_->raise();
         addDialog_->activateWindow();
         return;

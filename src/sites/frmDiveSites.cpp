@@ -516,7 +516,8 @@ void frmDiveSites::buildLogs() {
 // ---- Opening and picking ---------------------------------------------------------------------
 
 void frmDiveSites::open() {
-    if (addDialog_) {
+    // A dialog that has ended but is not deleted yet does not count.
+    if (addDialog_ && addDialog_->isVisible()) {
         // The opening already waits for the first site.
         addDialog_->raise();
         addDialog_->activateWindow();
@@ -546,7 +547,8 @@ void frmDiveSites::open() {
 }
 
 void frmDiveSites::showSite(qint64 siteId) {
-    if (addDialog_) {
+    // A dialog that has ended but is not deleted yet does not count.
+    if (addDialog_ && addDialog_->isVisible()) {
         addDialog_->raise();
         addDialog_->activateWindow();
         return;
@@ -1161,7 +1163,8 @@ void frmDiveSites::showLog() {
 // ---- Adding and deleting sites ---------------------------------------------------------------
 
 void frmDiveSites::addSite(bool opening) {
-    if (addDialog_) {
+    // A dialog that has ended but is not deleted yet does not count.
+    if (addDialog_ && addDialog_->isVisible()) {
         addDialog_->raise();
         addDialog_->activateWindow();
         return;
@@ -1187,7 +1190,7 @@ void frmDiveSites::deleteSite() {
     if (siteId_ < 0) {
         return;
     }
-    if (deleteDialog_) {
+    if (deleteDialog_ && deleteDialog_->isVisible()) {
         deleteDialog_->raise();
         deleteDialog_->activateWindow();
         return;
