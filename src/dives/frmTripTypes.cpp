@@ -59,7 +59,6 @@ frmTripTypes::frmTripTypes(Workspace& workspace) : workspace_(workspace) {
                          {90, 60, 90, 0});
     lstDives->setColumnKind(0, ReportList::Kind::Date);
     lstDives->setColumnKind(2, ReportList::Kind::Number);
-    lstDives->setColumnAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     cmdShowLog = new QPushButton(QStringLiteral("Show Selected Trip's Log"), this);
     cmdShowLog->setObjectName(QStringLiteral("cmdShowLog"));
     cmdClose = new QPushButton(QStringLiteral("Close"), this);

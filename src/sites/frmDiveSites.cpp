@@ -14,34 +14,23 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "imaging/PhotoFile.h"
-#include "imaging/PictureFit.h"
-#include "imaging/ReadImageDetails.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
-#include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "sites/ClickLabel.h"
+#include "sites/SiteImages.h"
 #include "sites/frmAddSite.h"
 #include "sites/frmDeleteSite.h"
-#include "sites/frmImageShow.h"
 #include "store/Db.h"
-#include "store/FileWriting.h"
 #include "store/Settings.h"
 #include "store/TextMatch.h"
-#include "store/clsReadPath.h"
 #include "widgets/ReportList.h"
 
 namespace {
 
 const QString kRoster = QStringLiteral("frmTripList");
 const QString kDiveLogging = QStringLiteral("frmDiveLogging");
-const QString kPictureFilter = QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif");
-
-// The map and photo boxes: two squares of 2700 twips.
-constexpr double kSquareTwips = 2700;
-const int kSquare = static_cast<int>(PictureFit::toPixels(kSquareTwips));
 constexpr int kRatingSize = 20;
 
 // The log list's columns.
@@ -61,12 +50,6 @@ bool isOn(const ClickLabel* image) {
     return image->property("tag").toString() == QLatin1String("on");
 }
 
-void setOn(ClickLabel* image, bool on) {
-    static const QPixmap onPicture = ratingPicture("on");
-    static const QPixmap offPicture = ratingPicture("off");
-    image->setProperty("tag", on ? QStringLiteral("on") : QStringLiteral("off"));
-    image->setPixmap(on ? onPicture : offPicture);
-}
 
 // A number box as the user left it: its leading number, 0 when it starts with none. Whole
 // boxes stop at the first character that is not a digit, so "12." reads 12.
@@ -144,35 +127,6 @@ int indexOfId(const QComboBox* combo, qint64 id) {
     return -1;
 }
 
-// The photo a site opens on: the first that holds a picture; when none does, the first row, so
-// that it can still be deleted. -1 without photos.
-int openingPhoto(const std::vector<SitePhoto>& photos) {
-    for (size_t i = 0; i < photos.size(); ++i) {
-        if (photos[i].hasBytes) {
-            return static_cast<int>(i);
-        }
-    }
-    return photos.empty() ? -1 : 0;
-}
-
-int positionOf(const std::vector<SitePhoto>& photos, qint64 id) {
-    for (size_t i = 0; i < photos.size(); ++i) {
-        if (photos[i].id == id) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
-// The save dialog's filter for a stored picture, from the extension of the file it came from.
-QString saveFilter(const clsReadPath& path) {
-    const QString extension = path.Extension();
-    if (extension.isEmpty()) {
-        return QStringLiteral("Image files (*.*)|*.*");
-    }
-    return QStringLiteral("Image files (*.") + extension + QStringLiteral(" )|*.") + extension;
-}
-
 QLineEdit* numberBox(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
@@ -180,30 +134,6 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(44);
     return box;
-}
-
-ClickLabel* pictureBox(QWidget* parent, const char* name) {
-    auto* label = new ClickLabel(parent);
-    label->setObjectName(QLatin1String(name));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// A square with a picture placed in it and a "No ... Stored" text in its middle.
-void buildSquare(QWidget* parent, ClickLabel*& frame, const char* frameName, ClickLabel*& image,
-                 const char* imageName, ClickLabel*& none, const char* noneText) {
-    frame = pictureBox(parent, frameName);
-    frame->setFixedSize(kSquare, kSquare);
-    frame->setFrameShape(QFrame::Box);
-    frame->setAutoFillBackground(true);
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, QColor(0xE8, 0xEE, 0xF4));
-    frame->setPalette(palette);
-    image = pictureBox(frame, imageName);
-    image->setGeometry(0, 0, kSquare, kSquare);
-    none = pictureBox(frame, "");
-    none->setText(QLatin1String(noneText));
-    none->setGeometry(0, 0, kSquare, kSquare);
 }
 
 // Sets the program-wide flag for a scope and gives it back as it was, however the scope is left.
@@ -224,7 +154,8 @@ private:
 
 }  // namespace
 
-frmDiveSites::frmDiveSites(Workspace& workspace) : workspace_(workspace) {
+frmDiveSites::frmDiveSites(Workspace& workspace)
+    : workspace_(workspace), onPicture_(ratingPicture("on")), offPicture_(ratingPicture("off")) {
     setObjectName(QStringLiteral("frmDiveSites"));
     setWindowTitle(QStringLiteral(" Dive Sites"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav10.svg")));
@@ -251,7 +182,8 @@ frmDiveSites::frmDiveSites(Workspace& workspace) : workspace_(workspace) {
     TabStrip1 = new QTabWidget(this);
     TabStrip1->setObjectName(QStringLiteral("TabStrip1"));
     buildDetails();
-    buildImages();
+    tabImages = new SiteImages(workspace_, TabStrip1);
+    TabStrip1->addTab(tabImages, QStringLiteral("Images"));
     buildLogs();
     for (int i = 0; i < TabStrip1->count(); ++i) {
         TabStrip1->tabBar()->setTabData(i, TabStrip1->tabText(i));
@@ -284,7 +216,7 @@ frmDiveSites::frmDiveSites(Workspace& workspace) : workspace_(workspace) {
     cmdShowRoster->setEnabled(workspace_.hasFactory(kRoster));
     cmdShowLog->setEnabled(workspace_.hasFactory(kDiveLogging));
     setEditing(false);
-    updatePictureButtons();
+    updateButtons();
 
     connect(cmbCountry, &QComboBox::activated, this, &frmDiveSites::countryPicked);
     connect(cmbLocation, &QComboBox::activated, this, &frmDiveSites::areaPicked);
@@ -399,85 +331,6 @@ void frmDiveSites::buildDetails() {
         }
     });
     connect(cmdSave, &QPushButton::clicked, this, &frmDiveSites::save);
-}
-
-void frmDiveSites::buildImages() {
-    tabImages = new QWidget(TabStrip1);
-    tabImages->setObjectName(QStringLiteral("tabImages"));
-    buildSquare(tabImages, fraMap, "fraMap", imgMap, "imgMap", lblNoMap, "No Map Stored");
-    buildSquare(tabImages, fraPhoto, "fraPhoto", imgPhoto, "imgPhoto", lblNoImage,
-                "No Image Stored");
-    lblNoMap->setObjectName(QStringLiteral("lblNoMap"));
-    lblNoImage->setObjectName(QStringLiteral("lblNoImage"));
-    const auto button = [this](const char* caption, const char* name) {
-        auto* b = new QPushButton(QLatin1String(caption), tabImages);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    cmdUpdateMap = button("Update Map", "cmdUpdateMap");
-    cmdSaveMap = button("Save Map", "cmdSaveMap");
-    Label13 = new QLabel(QStringLiteral("Photos:"), tabImages);
-    Label13->setObjectName(QStringLiteral("Label13"));
-    cmdPrevImage = button("<", "cmdPrevImage");
-    cmdPrevImage->setToolTip(QStringLiteral("Previous Image"));
-    cmdNextImage = button(">", "cmdNextImage");
-    cmdNextImage->setToolTip(QStringLiteral("Next Image"));
-    for (QPushButton* b : {cmdPrevImage, cmdNextImage}) {
-        b->setFixedWidth(32);
-    }
-    cmdAddImage = button("Add Image", "cmdAddImage");
-    cmdSaveImage = button("Save Image", "cmdSaveImage");
-    cmdDeleteImage = button("Delete Image", "cmdDeleteImage");
-
-    auto* map = new QVBoxLayout;
-    map->addWidget(new QLabel(QStringLiteral("Dive Site Map:"), tabImages));
-    map->addWidget(fraMap, 0, Qt::AlignHCenter);
-    map->addWidget(new QLabel(QStringLiteral("Click on map to enlarge"), tabImages), 0,
-                   Qt::AlignHCenter);
-    auto* mapButtons = new QHBoxLayout;
-    mapButtons->addWidget(cmdUpdateMap);
-    mapButtons->addWidget(cmdSaveMap);
-    map->addLayout(mapButtons);
-    map->addStretch();
-
-    auto* photo = new QVBoxLayout;
-    photo->addWidget(Label13);
-    photo->addWidget(fraPhoto, 0, Qt::AlignHCenter);
-    photo->addWidget(new QLabel(QStringLiteral("Click on image to enlarge"), tabImages), 0,
-                     Qt::AlignHCenter);
-    auto* step = new QHBoxLayout;
-    step->addWidget(cmdPrevImage);
-    step->addWidget(new QLabel(QStringLiteral(" Previous Image"), tabImages));
-    step->addStretch();
-    step->addWidget(new QLabel(QStringLiteral("Next Image "), tabImages));
-    step->addWidget(cmdNextImage);
-    photo->addLayout(step);
-    auto* photoButtons = new QHBoxLayout;
-    photoButtons->addWidget(cmdAddImage);
-    photoButtons->addWidget(cmdSaveImage);
-    photoButtons->addWidget(cmdDeleteImage);
-    photo->addLayout(photoButtons);
-    photo->addStretch();
-
-    auto* layout = new QHBoxLayout(tabImages);
-    layout->addLayout(map, 1);
-    layout->addSpacing(16);
-    layout->addLayout(photo, 1);
-    TabStrip1->addTab(tabImages, QStringLiteral("Images"));
-
-    for (ClickLabel* l : {fraMap, imgMap, lblNoMap}) {
-        connect(l, &ClickLabel::clicked, this, [this] { showImageEnlarged(mapBytes_); });
-    }
-    for (ClickLabel* l : {fraPhoto, imgPhoto, lblNoImage}) {
-        connect(l, &ClickLabel::clicked, this, [this] { showImageEnlarged(photoBytes_); });
-    }
-    connect(cmdUpdateMap, &QPushButton::clicked, this, &frmDiveSites::updateMap);
-    connect(cmdSaveMap, &QPushButton::clicked, this, &frmDiveSites::saveMap);
-    connect(cmdPrevImage, &QPushButton::clicked, this, [this] { stepPhoto(false); });
-    connect(cmdNextImage, &QPushButton::clicked, this, [this] { stepPhoto(true); });
-    connect(cmdAddImage, &QPushButton::clicked, this, &frmDiveSites::addImage);
-    connect(cmdSaveImage, &QPushButton::clicked, this, &frmDiveSites::saveImage);
-    connect(cmdDeleteImage, &QPushButton::clicked, this, &frmDiveSites::deleteImage);
 }
 
 void frmDiveSites::buildLogs() {
@@ -672,10 +525,7 @@ void frmDiveSites::setUnits() {
 void frmDiveSites::loadSite(qint64 siteId) {
     BusyCursor busy;
     std::optional<Site> site;
-    QByteArray map;
-    std::vector<SitePhoto> photos;
-    int opening = -1;
-    QByteArray photo;
+    SitePictures pictures;
     ReportList::Rows logs = lstLogs->newRows();
     const bool read = attempt(
         workspace_.services().messages, this,
@@ -686,14 +536,7 @@ void frmDiveSites::loadSite(qint64 siteId) {
             if (!site) {
                 return;
             }
-            if (site->hasMap) {
-                map = sites.map(siteId).bytes;
-            }
-            photos = sites.photos(siteId);
-            opening = openingPhoto(photos);
-            if (opening >= 0 && photos[static_cast<size_t>(opening)].hasBytes) {
-                photo = sites.photo(photos[static_cast<size_t>(opening)].id).bytes;
-            }
+            pictures = SitePictures::read(sites, *site);
             sites.dives(siteId, [&logs](const SiteDiveView& d) {
                 logs.add(d.tripId(), QString::number(d.tripId()) + QStringLiteral("ID") +
                                          QString::number(d.diveNumber()));
@@ -716,18 +559,17 @@ void frmDiveSites::loadSite(qint64 siteId) {
     lblSite->setText(site->name);
     showDescription(*site);
     shownAtLoad_ = fromFields();
-
-    mapBytes_ = map;
-    showMap(map);
-    workspace_.state().CurrentPhotoID = opening >= 0 ? photos[static_cast<size_t>(opening)].id : -1;
-    showPhoto(photo);
-    showPhotoCaption(opening + 1, static_cast<int>(photos.size()));
-
+    tabImages->showSite(siteId, pictures);
     lstLogs->setRows(std::move(logs));
     lstLogs->selectRow(0);
     lblDivesLogged->setText(QString::number(lstLogs->rowCount()) +
                             QStringLiteral(" dives logged for this dive site:"));
-    updatePictureButtons();
+    updateButtons();
+}
+
+void frmDiveSites::updateButtons() {
+    cmdSave->setEnabled(siteId_ >= 0);
+    cmdDelete->setEnabled(siteId_ >= 0);
 }
 
 // ---- Description -----------------------------------------------------------------------------
@@ -740,6 +582,12 @@ void frmDiveSites::showDescription(const Site& site) {
     txtComments->setPlainText(site.comments);
     showRating(imgDifficulty, site.difficulty);
     showRating(imgCurrent, site.current);
+}
+
+void frmDiveSites::setOn(ClickLabel* image, bool on) {
+    // The picture's word is kept with it, as the rating is read back from the pictures.
+    image->setProperty("tag", on ? QStringLiteral("on") : QStringLiteral("off"));
+    image->setPixmap(on ? onPicture_ : offPicture_);
 }
 
 void frmDiveSites::showRating(const std::array<ClickLabel*, 5>& images, const QVariant& value) {
@@ -809,328 +657,6 @@ void frmDiveSites::save() {
     }
     loaded_ = toWrite;
     shownAtLoad_ = fromFields();
-}
-
-// ---- Pictures --------------------------------------------------------------------------------
-
-namespace {
-
-// Places a stored picture in its square: the header gives the size it is fitted by, and it is
-// decoded at the size shown. False when the bytes are no picture.
-bool placePicture(ClickLabel* image, const QByteArray& bytes) {
-    image->clear();
-    image->setGeometry(0, 0, kSquare, kSquare);
-    if (bytes.isEmpty()) {
-        return false;
-    }
-    ReadImageDetails header;
-    header.ReadImageBytes(bytes);
-    if (header.ImageType() == ReadImageDetails::NotRecognised) {
-        return false;
-    }
-    const QSizeF twips(PictureFit::toTwips(header.Width()), PictureFit::toTwips(header.Height()));
-    const QSizeF fitted = PictureFit::fitToSquare(twips, kSquareTwips);
-    const QSize pixels(qRound(PictureFit::toPixels(fitted.width())),
-                       qRound(PictureFit::toPixels(fitted.height())));
-    if (pixels.isEmpty()) {
-        return false;
-    }
-    const QImage picture = PhotoFile::decodeToFit(bytes, pixels);
-    if (picture.isNull()) {
-        return false;
-    }
-    image->setPixmap(QPixmap::fromImage(
-        picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    image->setGeometry(
-        PictureFit::centredOn(QSizeF(pixels), QPointF(kSquare / 2.0, kSquare / 2.0)).toRect());
-    return true;
-}
-
-}  // namespace
-
-bool frmDiveSites::showMap(const QByteArray& bytes) {
-    const bool shown = placePicture(imgMap, bytes);
-    mapBytes_ = shown ? bytes : QByteArray();
-    lblNoMap->setVisible(!shown);
-    return shown;
-}
-
-bool frmDiveSites::showPhoto(const QByteArray& bytes) {
-    const bool shown = placePicture(imgPhoto, bytes);
-    photoBytes_ = shown ? bytes : QByteArray();
-    lblNoImage->setVisible(!shown);
-    return shown;
-}
-
-void frmDiveSites::showPhotoCaption(int position, int count) {
-    Label13->setText(QStringLiteral("Photos (") + QString::number(position) +
-                     QStringLiteral(" of ") + QString::number(count) + QStringLiteral("):"));
-}
-
-void frmDiveSites::updatePictureButtons() {
-    const bool site = siteId_ >= 0;
-    for (QPushButton* b : {cmdUpdateMap, cmdAddImage, cmdPrevImage, cmdNextImage, cmdSave,
-                           cmdDelete}) {
-        b->setEnabled(site);
-    }
-    cmdSaveMap->setEnabled(site && !mapBytes_.isEmpty() && loaded_ &&
-                           !loaded_->mapfilename.isEmpty());
-    cmdSaveImage->setEnabled(site && !photoBytes_.isEmpty());
-    cmdDeleteImage->setEnabled(site && workspace_.state().CurrentPhotoID >= 0);
-}
-
-void frmDiveSites::showFirstPhoto() {
-    std::vector<SitePhoto> photos;
-    int opening = -1;
-    QByteArray photo;
-    const qint64 site = siteId_;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The photos of the dive site could not be read from the database."),
-                 [&] {
-                     Db db = workspace_.database().open();
-                     SiteStore sites(db);
-                     photos = sites.photos(site);
-                     opening = openingPhoto(photos);
-                     if (opening >= 0 && photos[static_cast<size_t>(opening)].hasBytes) {
-                         photo = sites.photo(photos[static_cast<size_t>(opening)].id).bytes;
-                     }
-                 })) {
-        return;
-    }
-    workspace_.state().CurrentPhotoID = opening >= 0 ? photos[static_cast<size_t>(opening)].id : -1;
-    showPhoto(photo);
-    showPhotoCaption(opening + 1, static_cast<int>(photos.size()));
-    updatePictureButtons();
-}
-
-void frmDiveSites::stepPhoto(bool forward) {
-    if (siteId_ < 0) {
-        return;
-    }
-    const qint64 current = workspace_.state().CurrentPhotoID;
-    const qint64 site = siteId_;
-    std::vector<SitePhoto> photos;
-    int to = -1;
-    QByteArray photo;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The photos of the dive site could not be read from the database."),
-                 [&] {
-                     Db db = workspace_.database().open();
-                     SiteStore sites(db);
-                     photos = sites.photos(site);
-                     const int at = positionOf(photos, current);
-                     if (at < 0) {
-                         return;
-                     }
-                     if (forward) {
-                         // The next that holds a picture; no wrapping round to the first.
-                         for (int i = at + 1; i < static_cast<int>(photos.size()); ++i) {
-                             if (photos[static_cast<size_t>(i)].hasBytes) {
-                                 to = i;
-                                 break;
-                             }
-                         }
-                     } else if (at > 0 && photos[static_cast<size_t>(at - 1)].hasBytes) {
-                         to = at - 1;
-                     }
-                     if (to >= 0) {
-                         photo = sites.photo(photos[static_cast<size_t>(to)].id).bytes;
-                     }
-                 })) {
-        return;
-    }
-    if (photos.empty()) {
-        showPhotoCaption(0, 0);
-        return;
-    }
-    if (to < 0) {
-        return;
-    }
-    workspace_.state().CurrentPhotoID = photos[static_cast<size_t>(to)].id;
-    showPhoto(photo);
-    showPhotoCaption(to + 1, static_cast<int>(photos.size()));
-    updatePictureButtons();
-}
-
-namespace {
-
-// A picture file checked for storing; the user has been told when it was refused.
-std::optional<PhotoFile::Picture> readPicture(Messages& messages, QWidget* parent,
-                                              const QString& file) {
-    PhotoFile::Picture picture;
-    {
-        BusyCursor busy;
-        picture = PhotoFile::readForStoring(file);
-    }
-    if (picture.refusal.isEmpty()) {
-        return picture;
-    }
-    if (picture.refusedAsCorrupt) {
-        messages.error(picture.refusal, {}, parent);
-    } else {
-        messages.warning(picture.refusal, {}, parent);
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-void frmDiveSites::addImage() {
-    if (siteId_ < 0) {
-        return;
-    }
-    Services& services = workspace_.services();
-    const QString file = services.files.openFileName(this, kPictureFilter);
-    if (file.isEmpty()) {
-        return;
-    }
-    const std::optional<PhotoFile::Picture> picture = readPicture(services.messages, this, file);
-    if (!picture) {
-        return;
-    }
-    const qint64 site = siteId_;
-    qint64 id = -1;
-    int before = 0;
-    // Stored first, shown once it is stored: the picture on screen is the one in the database.
-    if (!attempt(services.messages, this,
-                 QStringLiteral("The photo could not be stored in the database."), [&] {
-                     Db db = workspace_.database().open();
-                     SiteStore sites(db);
-                     before = static_cast<int>(sites.photos(site).size());
-                     id = sites.addPhoto(site, file, picture->bytes);
-                 })) {
-        return;
-    }
-    workspace_.state().CurrentPhotoID = id;
-    showPhoto(picture->bytes);
-    showPhotoCaption(before + 1, before + 1);
-    updatePictureButtons();
-}
-
-void frmDiveSites::deleteImage() {
-    const qint64 photo = workspace_.state().CurrentPhotoID;
-    if (siteId_ < 0 || photo < 0) {
-        return;
-    }
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The photo could not be deleted."), [&] {
-                     Db db = workspace_.database().open();
-                     SiteStore(db).deletePhoto(photo);
-                 })) {
-        return;
-    }
-    showFirstPhoto();
-}
-
-void frmDiveSites::saveImage() {
-    const qint64 photo = workspace_.state().CurrentPhotoID;
-    if (siteId_ < 0 || photo < 0) {
-        return;
-    }
-    Services& services = workspace_.services();
-    StoredPicture stored;
-    if (!attempt(services.messages, this,
-                 QStringLiteral("The photo could not be read from the database."), [&] {
-                     Db db = workspace_.database().open();
-                     stored = SiteStore(db).photo(photo);
-                 })) {
-        return;
-    }
-    if (stored.bytes.isEmpty()) {
-        return;
-    }
-    clsReadPath path;
-    path.setFullPath(stored.fileName);
-    const QString target =
-        services.files.saveFileName(this, saveFilter(path), QString(), path.File());
-    if (target.isEmpty()) {
-        return;
-    }
-    const QString error = FileWriting::replace(target, stored.bytes);
-    if (!error.isEmpty()) {
-        services.messages.error(QStringLiteral("The photo could not be saved to ") + target +
-                                    QStringLiteral(".\n\n") + error,
-                                {}, this);
-    }
-}
-
-void frmDiveSites::updateMap() {
-    if (siteId_ < 0) {
-        return;
-    }
-    Services& services = workspace_.services();
-    const QString file = services.files.openFileName(this, kPictureFilter);
-    if (file.isEmpty()) {
-        return;
-    }
-    const std::optional<PhotoFile::Picture> picture = readPicture(services.messages, this, file);
-    if (!picture) {
-        // The map stored before stays, and stays shown.
-        return;
-    }
-    const qint64 site = siteId_;
-    if (!attempt(services.messages, this,
-                 QStringLiteral("The map could not be stored in the database."), [&] {
-                     Db db = workspace_.database().open();
-                     SiteStore(db).storeMap(site, file, picture->bytes);
-                 })) {
-        return;
-    }
-    if (loaded_) {
-        loaded_->hasMap = true;
-        loaded_->mapfilename = file;
-    }
-    showMap(picture->bytes);
-    updatePictureButtons();
-}
-
-void frmDiveSites::saveMap() {
-    if (siteId_ < 0) {
-        return;
-    }
-    Services& services = workspace_.services();
-    const qint64 site = siteId_;
-    StoredPicture stored;
-    if (!attempt(services.messages, this,
-                 QStringLiteral("The map could not be read from the database."), [&] {
-                     Db db = workspace_.database().open();
-                     stored = SiteStore(db).map(site);
-                 })) {
-        return;
-    }
-    if (stored.fileName.isEmpty() || stored.bytes.isEmpty()) {
-        return;
-    }
-    clsReadPath path;
-    path.setFullPath(stored.fileName);
-    const QString target =
-        services.files.saveFileName(this, saveFilter(path), QString(), path.File());
-    if (target.isEmpty()) {
-        return;
-    }
-    const QString error = FileWriting::replace(target, stored.bytes);
-    if (!error.isEmpty()) {
-        services.messages.error(QStringLiteral("The map could not be saved to ") + target +
-                                    QStringLiteral(".\n\n") + error,
-                                {}, this);
-    }
-}
-
-void frmDiveSites::showImageEnlarged(const QByteArray& bytes) {
-    if (bytes.isEmpty()) {
-        return;
-    }
-    QImage picture;
-    {
-        BusyCursor busy;
-        // Large enough for any screen, never a huge picture decoded whole.
-        picture = PhotoFile::decodeToFit(bytes, QSize(2560, 2560));
-    }
-    if (picture.isNull()) {
-        return;
-    }
-    auto* window = workspace_.show<frmImageShow>();
-    window->showPicture(picture);
 }
 
 // ---- Logs ------------------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -19,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class ReportList;
+class SiteImages;
 class Workspace;
 class frmAddSite;
 class frmDeleteSite;
@@ -41,7 +42,6 @@ public:
 
 private:
     void buildDetails();
-    void buildImages();
     void buildLogs();
 
     // The opening's work: lists from the first country down, and the first site shown.
@@ -56,6 +56,7 @@ private:
     void setUnits();
 
     void showDescription(const Site& site);
+    void setOn(ClickLabel* image, bool on);
     void showRating(const std::array<ClickLabel*, 5>& images, const QVariant& value);
     void rate(const std::array<ClickLabel*, 5>& images, int k);
     static QVariant ratingOf(const std::array<ClickLabel*, 5>& images, const QVariant& stored);
@@ -63,22 +64,7 @@ private:
     void setEditing(bool editing);
     void save();
 
-    // Pictures: the bytes as stored, shown fitted to their square; a picture that does not
-    // decode shows as none. Each gives whether a picture is shown.
-    bool showMap(const QByteArray& bytes);
-    bool showPhoto(const QByteArray& bytes);
-    void showPhotoCaption(int position, int count);
-    // The site's photographs read again, showing the first that holds a picture.
-    void showFirstPhoto();
-    void stepPhoto(bool forward);
-    void addImage();
-    void saveImage();
-    void deleteImage();
-    void updateMap();
-    void saveMap();
-    void updatePictureButtons();
-    void showImageEnlarged(const QByteArray& bytes);
-
+    void updateButtons();
     void showRoster();
     void showLog();
 
@@ -90,8 +76,8 @@ private:
     qint64 siteId_ = -1;
     std::optional<Site> loaded_;
     Site shownAtLoad_;
-    QByteArray mapBytes_;
-    QByteArray photoBytes_;
+    QPixmap onPicture_;
+    QPixmap offPicture_;
     QPointer<frmAddSite> addDialog_;
     QPointer<frmDeleteSite> deleteDialog_;
 
@@ -103,7 +89,7 @@ private:
     QPushButton* cmdClose = nullptr;
     QTabWidget* TabStrip1 = nullptr;
     QWidget* tabDetails = nullptr;
-    QWidget* tabImages = nullptr;
+    SiteImages* tabImages = nullptr;
     QWidget* tabLogs = nullptr;
 
     QLabel* lblSite = nullptr;
@@ -119,21 +105,6 @@ private:
     std::array<ClickLabel*, 5> imgCurrent{};
     QPlainTextEdit* txtComments = nullptr;
     QPushButton* cmdSave = nullptr;
-
-    ClickLabel* fraMap = nullptr;
-    ClickLabel* imgMap = nullptr;
-    ClickLabel* lblNoMap = nullptr;
-    QPushButton* cmdUpdateMap = nullptr;
-    QPushButton* cmdSaveMap = nullptr;
-    ClickLabel* fraPhoto = nullptr;
-    ClickLabel* imgPhoto = nullptr;
-    ClickLabel* lblNoImage = nullptr;
-    QLabel* Label13 = nullptr;
-    QPushButton* cmdPrevImage = nullptr;
-    QPushButton* cmdNextImage = nullptr;
-    QPushButton* cmdAddImage = nullptr;
-    QPushButton* cmdSaveImage = nullptr;
-    QPushButton* cmdDeleteImage = nullptr;
 
     QLabel* lblDivesLogged = nullptr;
     ReportList* lstLogs = nullptr;

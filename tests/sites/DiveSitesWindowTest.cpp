@@ -401,7 +401,7 @@ TEST_F(DiveSitesWindow, AddingAPhotoStoresItWithItsPathAndShowsItLast) {
     EXPECT_EQ(world.files.filters().last(), QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
     EXPECT_EQ(label("Label13")->text(), QStringLiteral("Photos (2 of 2):"));
     EXPECT_TRUE(photoShown());
-    EXPECT_EQ(label("imgPhoto")->size(), QSize(180, 90));
+    EXPECT_EQ(label("imgPhoto")->size(), QSize(240, 120));
     const qint64 added = scalar(QStringLiteral("SELECT max(id) FROM dive_sites_photos")).toLongLong();
     EXPECT_EQ(currentPhoto(), added);
     EXPECT_EQ(scalar(QStringLiteral("SELECT photo_filename FROM dive_sites_photos WHERE id = ?"),
@@ -477,8 +477,8 @@ TEST_F(DiveSitesWindow, APortraitMapFillsTheBoxHeightAndIsSavedBackWhole) {
     const QString path = picture("portrait.png", QSize(600, 800));
     world.files.choose(path);
     click(sites(), "cmdUpdateMap");
-    // 180 high, three quarters of that wide, in the middle of its square.
-    EXPECT_EQ(label("imgMap")->size(), QSize(135, 180));
+    // 240 high (3600 twips), three quarters of that wide, in the middle of its square.
+    EXPECT_EQ(label("imgMap")->size(), QSize(180, 240));
     const QRect square = control<QWidget>(sites(), "fraMap")->rect();
     EXPECT_NEAR(label("imgMap")->geometry().center().x(), square.center().x(), 1);
     EXPECT_NEAR(label("imgMap")->geometry().center().y(), square.center().y(), 1);
@@ -509,7 +509,7 @@ TEST_F(DiveSitesWindow, APortraitMapFillsTheBoxHeightAndIsSavedBackWhole) {
     // The map shows again when the site is opened.
     click(sites(), "cmdClose");
     openSites();
-    EXPECT_EQ(label("imgMap")->size(), QSize(135, 180));
+    EXPECT_EQ(label("imgMap")->size(), QSize(180, 240));
     EXPECT_TRUE(label("lblNoMap")->isHidden());
 }
 
