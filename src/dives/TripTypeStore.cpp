@@ -45,8 +45,8 @@ void TripTypeStore::trips(qint64 typeId, const std::function<void(const TripOfTy
 std::vector<TripOfType> TripTypeStore::trips(qint64 typeId) {
     std::vector<TripOfType> list;
     trips(typeId, [&list](const TripOfTypeView& t) {
-        list.push_back({t.tripId(), QString::fromUtf8(t.date()), QString::fromUtf8(t.time()),
-                        t.people()});
+        list.push_back(
+            {t.tripId(), QString::fromUtf8(t.date()), QString::fromUtf8(t.time()), t.people()});
     });
     return list;
 }

@@ -155,8 +155,7 @@ void frmTripTypes::fillTrips() {
     }
     ReportList::Rows rows = lstDives->newRows();
     attempt(workspace_.services().messages, this,
-            QStringLiteral("The trips of the trip type could not be read from the database."),
-            [&] {
+            QStringLiteral("The trips of the trip type could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 TripTypeStore(db).trips(type, [&rows](const TripOfTypeView& t) {
                     rows.add(t.tripId(), QString::number(t.tripId()) + QStringLiteral("ID"));

@@ -16,16 +16,17 @@ const QString kArea = QStringLiteral("divize_casefold(ifnull(location, ''))");
 // one roster entry, for n up to the trip's number of dives. One indexed branch per dive number.
 QString diveBranch(int n) {
     const QString number = QString::number(n);
-    QString branch =
-        QStringLiteral("SELECT d.id, d.date, d.time, t.type, ") + number +
-        QStringLiteral(" AS dive, (SELECT count(*) FROM triplist l WHERE l.dive_id = d.id) AS "
-                       "people, d.trip_type FROM dives d JOIN trip_types t ON t.id = d.trip_type "
-                       "WHERE d.divesite") +
-        number + QStringLiteral(" = ?1");
+    QString branch = QStringLiteral("SELECT d.id, d.date, d.time, t.type, ") + number +
+                     QStringLiteral(
+                         " AS dive, (SELECT count(*) FROM triplist l WHERE l.dive_id = d.id) AS "
+                         "people, d.trip_type FROM dives d JOIN trip_types t ON t.id = d.trip_type "
+                         "WHERE d.divesite") +
+                     number + QStringLiteral(" = ?1");
     if (n > 1) {
         // A number of dives outside 1 to 4, or none, counts as 2.
-        branch += QStringLiteral(" AND (CASE WHEN d.nodives IN (1, 2, 3, 4) THEN d.nodives ELSE 2 "
-                                 "END) >= ") +
+        branch += QStringLiteral(
+                      " AND (CASE WHEN d.nodives IN (1, 2, 3, 4) THEN d.nodives ELSE 2 "
+                      "END) >= ") +
                   number;
     }
     return branch;
@@ -108,8 +109,9 @@ std::vector<Choice> SiteStore::sites(const QString& country, const QString& area
     db_.each(QStringLiteral("SELECT id, ifnull(name, '') AS n FROM dive_sites WHERE id <> ? AND ") +
                  kCountry + QStringLiteral(" = divize_casefold(?) AND ") + kArea +
                  QStringLiteral(" = divize_casefold(?) ORDER BY n COLLATE divize_locale, id"),
-             {Db::id(except), country, area},
-             [&list](const RowView& r) { list.push_back({r.text(1), r.integer(0)}); });
+             {Db::id(except), country, area}, [&list](const RowView& r) {
+                 list.push_back({r.text(1), r.integer(0)});
+             });
     return list;
 }
 
@@ -155,14 +157,14 @@ bool SiteStore::update(const Site& stored, const Site& edited) {
         bound << after[i];
     }
     if (set.isEmpty()) {
-        return db_.scalar(QStringLiteral("SELECT 1 FROM dive_sites WHERE id = ?"),
-                          {Db::id(edited.id)})
+        return db_
+            .scalar(QStringLiteral("SELECT 1 FROM dive_sites WHERE id = ?"), {Db::id(edited.id)})
             .isValid();
     }
     bound << Db::id(edited.id);
-    return db_.exec(QStringLiteral("UPDATE dive_sites SET ") + set +
-                        QStringLiteral(" WHERE id = ?"),
-                    bound) > 0;
+    return db_.exec(
+               QStringLiteral("UPDATE dive_sites SET ") + set + QStringLiteral(" WHERE id = ?"),
+               bound) > 0;
 }
 
 qint64 SiteStore::add(const QString& country, const QString& area, const QString& name) {
@@ -199,8 +201,9 @@ std::vector<SitePhoto> SiteStore::photos(qint64 siteId) {
     std::vector<SitePhoto> list;
     db_.each(QStringLiteral("SELECT id, photo IS NOT NULL AND length(photo) > 0 FROM "
                             "dive_sites_photos WHERE dive_sites_id = ? ORDER BY id"),
-             {Db::id(siteId)},
-             [&list](const RowView& r) { list.push_back({r.integer(0), r.integer(1) != 0}); });
+             {Db::id(siteId)}, [&list](const RowView& r) {
+                 list.push_back({r.integer(0), r.integer(1) != 0});
+             });
     return list;
 }
 

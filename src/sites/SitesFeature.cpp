@@ -18,8 +18,8 @@ void openDiveSites(Workspace& workspace) {
         workspace.activate(open);
         return;
     }
-    if (auto* sites = qobject_cast<frmDiveSites*>(
-            workspace.loadHidden(QStringLiteral("frmDiveSites")))) {
+    if (auto* sites =
+            qobject_cast<frmDiveSites*>(workspace.loadHidden(QStringLiteral("frmDiveSites")))) {
         sites->open();
     }
 }

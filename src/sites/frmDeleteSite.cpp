@@ -38,8 +38,7 @@ frmDeleteSite::frmDeleteSite(Workspace& workspace, qint64 siteId, const QString&
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
     auto* prompt = new QLabel(
-        QStringLiteral(
-            "Please choose a dive site as a replacement for any dives logged already:"),
+        QStringLiteral("Please choose a dive site as a replacement for any dives logged already:"),
         this);
     prompt->setWordWrap(true);
     auto* form = new QFormLayout;

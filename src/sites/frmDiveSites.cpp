@@ -50,7 +50,6 @@ bool isOn(const ClickLabel* image) {
     return image->property("tag").toString() == QLatin1String("on");
 }
 
-
 // A number box as the user left it: its leading number, 0 when it starts with none. Whole
 // boxes stop at the first character that is not a digit, so "12." reads 12.
 QVariant numberOf(const QString& text, bool whole) {
@@ -75,8 +74,10 @@ QVariant numberOf(const QString& text, bool whole) {
     return value;
 }
 
+// A stored number as its box shows it; an empty one shows 0.
 QString numberText(const QVariant& value) {
-    return value.isNull() ? QStringLiteral("0") : value.toString();
+    const QString text = value.toString();
+    return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
 bool sameValue(const QVariant& a, const QVariant& b) {
@@ -301,8 +302,7 @@ void frmDiveSites::buildDetails() {
     grid->addLayout(ratingRow(imgDifficulty, "imgDifficulty", "Easy", "Difficult"), r++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Current:"), tabDetails), r, 0);
     grid->addLayout(ratingRow(imgCurrent, "imgCurrent", "None", "Strong"), r++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Comments:"), tabDetails), r, 0,
-                    Qt::AlignTop);
+    grid->addWidget(new QLabel(QStringLiteral("Comments:"), tabDetails), r, 0, Qt::AlignTop);
     grid->addWidget(txtComments, r++, 1);
     grid->setRowStretch(r - 1, 1);
     grid->setColumnStretch(1, 1);
@@ -341,10 +341,11 @@ void frmDiveSites::buildLogs() {
     lstLogs = new ReportList(tabLogs);
     lstLogs->setObjectName(QStringLiteral("lstLogs"));
     // The date key and the trip type's id are kept with each row, not shown.
-    lstLogs->setColumns({QStringLiteral("datestamp"), QStringLiteral("Date"), QStringLiteral("Time"),
-                         QStringLiteral("Trip Type"), QStringLiteral("Dive Number"),
-                         QStringLiteral("Participants"), QStringLiteral("TripType")},
-                        {0, 90, 60, 140, 90, 90, 0});
+    lstLogs->setColumns(
+        {QStringLiteral("datestamp"), QStringLiteral("Date"), QStringLiteral("Time"),
+         QStringLiteral("Trip Type"), QStringLiteral("Dive Number"), QStringLiteral("Participants"),
+         QStringLiteral("TripType")},
+        {0, 90, 60, 140, 90, 90, 0});
     lstLogs->setColumnKind(kDate, ReportList::Kind::Date);
     lstLogs->setColumnKind(kDiveNumber, ReportList::Kind::Number);
     lstLogs->setColumnKind(kParticipants, ReportList::Kind::Number);
@@ -480,8 +481,8 @@ void frmDiveSites::fillSites() {
         attempt(workspace_.services().messages, this,
                 QStringLiteral("The sites of the area could not be read from the database."), [&] {
                     Db db = workspace_.database().open();
-                    sites = SiteStore(db).sites(cmbCountry->currentText(),
-                                                cmbLocation->currentText());
+                    sites =
+                        SiteStore(db).sites(cmbCountry->currentText(), cmbLocation->currentText());
                 });
     }
     cmbSite->clear();
@@ -527,28 +528,28 @@ void frmDiveSites::loadSite(qint64 siteId) {
     std::optional<Site> site;
     SitePictures pictures;
     ReportList::Rows logs = lstLogs->newRows();
-    const bool read = attempt(
-        workspace_.services().messages, this,
-        QStringLiteral("The dive site could not be read from the database."), [&] {
-            Db db = workspace_.database().open();
-            SiteStore sites(db);
-            site = sites.find(siteId);
-            if (!site) {
-                return;
-            }
-            pictures = SitePictures::read(sites, *site);
-            sites.dives(siteId, [&logs](const SiteDiveView& d) {
-                logs.add(d.tripId(), QString::number(d.tripId()) + QStringLiteral("ID") +
-                                         QString::number(d.diveNumber()));
-                logs.utf8(d.date());
-                logs.dateUtf8(d.date());
-                logs.utf8(d.time());
-                logs.utf8(d.tripTypeName());
-                logs.text(QString::number(d.diveNumber()));
-                logs.text(QString::number(d.participants()));
-                logs.text(QString::number(d.tripType()));
-            });
-        });
+    const bool read =
+        attempt(workspace_.services().messages, this,
+                QStringLiteral("The dive site could not be read from the database."), [&] {
+                    Db db = workspace_.database().open();
+                    SiteStore sites(db);
+                    site = sites.find(siteId);
+                    if (!site) {
+                        return;
+                    }
+                    pictures = SitePictures::read(sites, *site);
+                    sites.dives(siteId, [&logs](const SiteDiveView& d) {
+                        logs.add(d.tripId(), QString::number(d.tripId()) + QStringLiteral("ID") +
+                                                 QString::number(d.diveNumber()));
+                        logs.utf8(d.date());
+                        logs.dateUtf8(d.date());
+                        logs.utf8(d.time());
+                        logs.utf8(d.tripTypeName());
+                        logs.text(QString::number(d.diveNumber()));
+                        logs.text(QString::number(d.participants()));
+                        logs.text(QString::number(d.tripType()));
+                    });
+                });
     if (!read || !site) {
         // Unreadable, or deleted meanwhile: the window keeps what it showed.
         return;

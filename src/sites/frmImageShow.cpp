@@ -35,10 +35,10 @@ frmImageShow::frmImageShow(Workspace& workspace) : workspace_(workspace) {
 
 void frmImageShow::showPicture(const QImage& picture) {
     picture_ = picture;
-    StatusBar1->showMessage(picture_.isNull() ? QString()
-                                              : QStringLiteral("%1 x %2 pixels")
-                                                    .arg(picture_.width())
-                                                    .arg(picture_.height()));
+    StatusBar1->showMessage(
+        picture_.isNull()
+            ? QString()
+            : QStringLiteral("%1 x %2 pixels").arg(picture_.width()).arg(picture_.height()));
     fit();
 }
 

@@ -129,31 +129,34 @@ TEST_F(TripTypeStoreTest, ATypeGoesWithItsEmptyTripsButNotWithTripsThatHavePeopl
 TEST_F(TripTypeStoreTest, AFailureMidwayThroughADeletionOrAMoveChangesNothing) {
     typesAre({"A", "B", "C"});
     rows.trip({.tripType = ids[1], .entries = 0});
-    db.exec(QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON trip_types BEGIN "
-                           "SELECT RAISE(ABORT, 'refused by test'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON trip_types BEGIN "
+                       "SELECT RAISE(ABORT, 'refused by test'); END"));
     EXPECT_THROW(store.remove(ids[1]), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM dives"), 1);
     EXPECT_EQ(order(), QStringLiteral("A:1 B:2 C:3"));
 
-    db.exec(QStringLiteral("CREATE TRIGGER no_second BEFORE UPDATE ON trip_types "
-                           "WHEN NEW.listorder = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER no_second BEFORE UPDATE ON trip_types "
+                       "WHEN NEW.listorder = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.move(ids[1], false), DbError);
     EXPECT_EQ(order(), QStringLiteral("A:1 B:2 C:3"));
 }
 
 TEST_F(TripTypeStoreTest, TheTripsOfATypeAreThoseWithPeopleNewestFirstWithTheirCounts) {
     typesAre({"A", "B"});
-    const qint64 older = rows.trip({.date = QStringLiteral("20250301"), .tripType = ids[0],
-                                    .entries = 3});
+    const qint64 older =
+        rows.trip({.date = QStringLiteral("20250301"), .tripType = ids[0], .entries = 3});
     rows.trip({.date = QStringLiteral("20260101"), .tripType = ids[0], .entries = 0});
     const qint64 newer = rows.trip({.date = QStringLiteral("20251224"),
                                     .time = QStringLiteral("Night"),
                                     .tripType = ids[0],
                                     .entries = 1});
     rows.trip({.date = QStringLiteral("20251225"), .tripType = ids[1], .entries = 2});
-    EXPECT_EQ(store.trips(ids[0]),
-              (std::vector<TripOfType>{{newer, QStringLiteral("20251224"), QStringLiteral("Night"), 1},
-                                       {older, QStringLiteral("20250301"), QStringLiteral("AM"), 3}}));
+    EXPECT_EQ(
+        store.trips(ids[0]),
+        (std::vector<TripOfType>{{newer, QStringLiteral("20251224"), QStringLiteral("Night"), 1},
+                                 {older, QStringLiteral("20250301"), QStringLiteral("AM"), 3}}));
 }
 
 }  // namespace

@@ -292,8 +292,9 @@ TEST_F(TripTypeWindows, ADeletionThatFailsMidwayChangesNothing) {
     trip(ids[1], "20260102", 0);
     {
         Db db = world.database().open();
-        db.exec(QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON trip_types BEGIN "
-                               "SELECT RAISE(ABORT, 'refused by test'); END"));
+        db.exec(
+            QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON trip_types BEGIN "
+                           "SELECT RAISE(ABORT, 'refused by test'); END"));
     }
     open();
     auto* roster = openRoster();
@@ -352,7 +353,8 @@ TEST_F(TripTypeWindows, TheAddDialogRefusesShortAndTakenNamesAndAppendsANewOne) 
     QDialog* again = addType(QStringLiteral("captain's charter"));
     EXPECT_EQ(world.messages.texts(),
               QStringList{"There is already a triplist with this name, please enter a new name"});
-    EXPECT_EQ(control<QLineEdit>(again, "txtTripType")->text(), QStringLiteral("captain`s charter"));
+    EXPECT_EQ(control<QLineEdit>(again, "txtTripType")->text(),
+              QStringLiteral("captain`s charter"));
     QTest::mouseClick(control<QPushButton>(again, "cmdCancel"), Qt::LeftButton);
 }
 

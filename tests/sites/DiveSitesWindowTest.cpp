@@ -77,8 +77,8 @@ TEST_F(DiveSitesWindow, EveryNamedControlIsThereWithItsCaption) {
     control<QPlainTextEdit>(sites(), "txtComments");
     EXPECT_EQ(control<QCheckBox>(sites(), "chkEdit")->text(), QStringLiteral("Enable Edit: "));
     for (const char* name : {"lblSite", "lblMeasurement1", "lblMeasurement2", "lblMeasurement3",
-                             "imgMap", "imgPhoto", "Label13", "lblDivesLogged",
-                             "imgDifficulty0", "imgDifficulty4", "imgCurrent0", "imgCurrent4"}) {
+                             "imgMap", "imgPhoto", "Label13", "lblDivesLogged", "imgDifficulty0",
+                             "imgDifficulty4", "imgCurrent0", "imgCurrent4"}) {
         label(name);
     }
     EXPECT_EQ(label("lblNoMap")->text(), QStringLiteral("No Map Stored"));
@@ -199,10 +199,10 @@ TEST_F(DiveSitesWindow, TheLogListsTheSitesDivesWithTheirKeysAndHidesTwoColumns)
     ASSERT_EQ(logs()->rowCount(), 2);
     EXPECT_EQ(logs()->key(0), QString::number(asFirst) + QStringLiteral("ID1"));
     EXPECT_EQ(logs()->key(1), QString::number(asThird) + QStringLiteral("ID3"));
-    EXPECT_EQ(logs()->row(0).texts, (QStringList{"20260105", "05/01/2026", "PM", "Shore Dive", "1",
-                                                 "3", "2"}));
-    EXPECT_EQ(logs()->row(1).texts, (QStringList{"20251230", "30/12/2025", "AM", "Night Dive", "3",
-                                                 "2", "4"}));
+    EXPECT_EQ(logs()->row(0).texts,
+              (QStringList{"20260105", "05/01/2026", "PM", "Shore Dive", "1", "3", "2"}));
+    EXPECT_EQ(logs()->row(1).texts,
+              (QStringList{"20251230", "30/12/2025", "AM", "Night Dive", "3", "2", "4"}));
     EXPECT_TRUE(logs()->isColumnHidden(0));
     EXPECT_TRUE(logs()->isColumnHidden(6));
     EXPECT_FALSE(logs()->isColumnHidden(1));
@@ -249,6 +249,8 @@ TEST_F(DiveSitesWindow, SavingAnUnchangedSiteChangesNoStoredValue) {
     const auto before = table("dive_sites");
     openSites();
     EXPECT_EQ(box("txtAveDepth")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box("txtAveVis")->text(), QStringLiteral("0"));
+    EXPECT_EQ(box("txtMaxDepth")->text(), QStringLiteral("12."));
     EXPECT_EQ(rating("imgDifficulty"), QStringLiteral("on on on on on"));
     control<QCheckBox>(sites(), "chkEdit")->click();
     // The focus passes through every box.
@@ -283,13 +285,10 @@ TEST_F(DiveSitesWindow, DepthBoxesHoldNumbersAsTheyAreTyped) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {"txtAveDepth", "12.5", "125"},   // the point is dropped as it is typed
-        {"txtAveVis", "7x", "7"},
-        {"txtAveVis", "abc", "0"},
-        {"txtAveDepth", "040", "40"},
-        {"txtMaxDepth", "1.5", "1.5"},    // kept; rewritten only when the box is left
-        {"txtMaxDepth", "9m", "9"},
-        {"txtMaxDepth", "x", "0"},
+        {"txtAveDepth", "12.5", "125"},  // the point is dropped as it is typed
+        {"txtAveVis", "7x", "7"},       {"txtAveVis", "abc", "0"}, {"txtAveDepth", "040", "40"},
+        {"txtMaxDepth", "1.5", "1.5"},  // kept; rewritten only when the box is left
+        {"txtMaxDepth", "9m", "9"},     {"txtMaxDepth", "x", "0"},
     };
     for (const auto& c : cases) {
         QLineEdit* edit = box(c.box);
@@ -398,20 +397,22 @@ TEST_F(DiveSitesWindow, AddingAPhotoStoresItWithItsPathAndShowsItLast) {
     const QString path = picture("wide.jpg", QSize(800, 400), "JPG");
     world.files.choose(path);
     click(sites(), "cmdAddImage");
-    EXPECT_EQ(world.files.filters().last(), QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
+    EXPECT_EQ(world.files.filters().last(),
+              QStringLiteral("Image files (*.jpg, *.gif)|*.jpg;*.gif"));
     EXPECT_EQ(label("Label13")->text(), QStringLiteral("Photos (2 of 2):"));
     EXPECT_TRUE(photoShown());
     EXPECT_EQ(label("imgPhoto")->size(), QSize(240, 120));
-    const qint64 added = scalar(QStringLiteral("SELECT max(id) FROM dive_sites_photos")).toLongLong();
+    const qint64 added =
+        scalar(QStringLiteral("SELECT max(id) FROM dive_sites_photos")).toLongLong();
     EXPECT_EQ(currentPhoto(), added);
     EXPECT_EQ(scalar(QStringLiteral("SELECT photo_filename FROM dive_sites_photos WHERE id = ?"),
                      {Db::id(added)})
                   .toString(),
               path);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT photo FROM dive_sites_photos WHERE id = ?"),
-                     {Db::id(added)})
-                  .toByteArray(),
-              bytesOf(path));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT photo FROM dive_sites_photos WHERE id = ?"), {Db::id(added)})
+            .toByteArray(),
+        bytesOf(path));
     // Cancelling the file dialog does nothing.
     world.files.cancel();
     click(sites(), "cmdAddImage");
@@ -535,8 +536,8 @@ TEST_F(DiveSitesWindow, APhotoIsSavedBackOrSaysWhyNot) {
     world.files.choose(world.path(QStringLiteral("plain/saved.jpg")));
     click(sites(), "cmdSaveImage");
     ASSERT_NE(world.messages.last(), nullptr);
-    EXPECT_TRUE(world.messages.last()->text.startsWith(
-        QStringLiteral("The photo could not be saved to ")));
+    EXPECT_TRUE(
+        world.messages.last()->text.startsWith(QStringLiteral("The photo could not be saved to ")));
 }
 
 TEST_F(DiveSitesWindow, AClickOnAPictureEnlargesItKeepingItsProportions) {
@@ -559,8 +560,8 @@ TEST_F(DiveSitesWindow, AClickOnAPictureEnlargesItKeepingItsProportions) {
     for (const QSize size : {QSize(900, 600), QSize(500, 700)}) {
         shown->resize(size);
         const QRectF expected = PictureFit::enlarged(
-            QSizeF(400, 200), QSizeF(PictureFit::toTwips(size.width()),
-                                     PictureFit::toTwips(size.height())));
+            QSizeF(400, 200),
+            QSizeF(PictureFit::toTwips(size.width()), PictureFit::toTwips(size.height())));
         EXPECT_NEAR(image->width(), PictureFit::toPixels(expected.width()), 1) << size.width();
         EXPECT_NEAR(image->height(), PictureFit::toPixels(expected.height()), 1) << size.width();
         EXPECT_NEAR(image->x(), PictureFit::toPixels(expected.left()), 1);

@@ -100,9 +100,9 @@ TEST_F(SiteDialogs, TheAreasFollowEachKeystrokeOfTheCountry) {
     type(area, QStringLiteral("Xlendi"));
     type(control<QLineEdit>(add, "txtSite"), QStringLiteral("Xlendi Cave"));
     click(add, "cmdOK");
-    EXPECT_EQ(scalar(QStringLiteral("SELECT location FROM dive_sites WHERE country = 'Gozo'"))
-                  .toString(),
-              QStringLiteral("Xlendi"));
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT location FROM dive_sites WHERE country = 'Gozo'")).toString(),
+        QStringLiteral("Xlendi"));
 }
 
 TEST_F(SiteDialogs, TheThreeChecksComeInTurnAndKeepTheDialogOpen) {
@@ -320,8 +320,9 @@ TEST_F(SiteDialogs, ADeletionThatFailsMidwayChangesNothingAndSaysSo) {
         Db db = world.database().open();
         SchoolRows(db).trip({.sites = {doomed, keep, doomed, doomed}});
     }
-    exec(QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON dive_sites BEGIN "
-                        "SELECT RAISE(ABORT, 'refused by test'); END"));
+    exec(
+        QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON dive_sites BEGIN "
+                       "SELECT RAISE(ABORT, 'refused by test'); END"));
     const auto dives = table("dives");
     const auto stored = table("dive_sites");
     auto* roster = dynamic_cast<StandInRoster*>(ws().show(QStringLiteral("frmTripList")));

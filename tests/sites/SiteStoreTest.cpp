@@ -116,9 +116,9 @@ TEST_F(SiteStoreTest, CountriesAreasAndSitesComeInTheUsersOrderWithApostrophesAn
     EXPECT_EQ(countries[3].toLower(), QStringLiteral("türkiye"));
     EXPECT_EQ(store.areas(QStringLiteral("Côte d'Ivoire")),
               QStringList{QStringLiteral("Bay of St. Paul's")});
-    EXPECT_EQ(names(store.sites(QStringLiteral("Côte d'Ivoire"),
-                                QStringLiteral("Bay of St. Paul's"))),
-              (QStringList{QStringLiteral("Ansa"), QStringLiteral("Reef`s End")}));
+    EXPECT_EQ(
+        names(store.sites(QStringLiteral("Côte d'Ivoire"), QStringLiteral("Bay of St. Paul's"))),
+        (QStringList{QStringLiteral("Ansa"), QStringLiteral("Reef`s End")}));
     EXPECT_EQ(store.areas(QStringLiteral("malta")),
               (QStringList{QStringLiteral("Cirkewwa"), QStringLiteral("Dwejra")}));
     EXPECT_EQ(names(store.sites(QStringLiteral("Malta"), QStringLiteral("cirkewwa"))),
@@ -186,8 +186,9 @@ TEST_F(SiteStoreTest, AFailureMidwayThroughADeletionChangesNothing) {
     const qint64 keep = site("Keeper");
     rows.trip({.sites = {doomed, doomed, doomed, doomed}});
     rows.trip({.sites = {keep, doomed, -1, -1}});
-    db.exec(QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON dive_sites BEGIN "
-                           "SELECT RAISE(ABORT, 'refused by test'); END"));
+    db.exec(
+        QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON dive_sites BEGIN "
+                       "SELECT RAISE(ABORT, 'refused by test'); END"));
     const auto dives = table("dives");
     const auto sites = table("dive_sites");
     EXPECT_THROW(store.remove(doomed, keep), DbError);
