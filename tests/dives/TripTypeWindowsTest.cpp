@@ -376,6 +376,17 @@ TEST_F(TripTypeWindows, ShowSelectedTripsLogOpensTheRosterOnThatTrip) {
     EXPECT_EQ(roster->shown.size(), 1);
 }
 
+TEST_F(TripTypeWindows, ClosingTheWindowTakesItsOpenAddDialogWithIt) {
+    open();
+    click("cmdAdd");
+    ASSERT_NE(dialog("frmAddTripType"), nullptr);
+    ws().close(QStringLiteral("frmTripTypes"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window(), nullptr);
+    EXPECT_EQ(dialog("frmAddTripType"), nullptr);
+    EXPECT_EQ(count("SELECT count(*) FROM trip_types"), 5);
+}
+
 TEST(TripTypesFromTheMainWindow, TheEntryIsEnabledAndOpensTheWindow) {
     TestWorld world;
     MainWindow main(world.services, world.settings(), world.folder(), TestWorld::entries());

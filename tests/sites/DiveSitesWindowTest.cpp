@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -470,6 +473,27 @@ TEST_F(DiveSitesWindow, RefusedPictureFilesChangeNothing) {
     EXPECT_EQ(label("Label13")->text(), QStringLiteral("Photos (0 of 0):"));
 }
 
+TEST_F(DiveSitesWindow, AHugeFileIsRefusedBeforeItIsRead) {
+    site("Blue Hole");
+    openSites();
+    // 21 MB: refused before a byte of it is read (the file is sparse, so it reads as zeros).
+    QFile huge(world.path(QStringLiteral("huge.jpg")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("\xff\xd8\xff\xe0");
+    ASSERT_TRUE(huge.resize(21LL * 1024 * 1024));
+    huge.close();
+    for (const char* button : {"cmdAddImage", "cmdUpdateMap"}) {
+        world.messages.clear();
+        world.files.choose(huge.fileName());
+        click(sites(), button);
+        ASSERT_NE(world.messages.last(), nullptr) << button;
+        EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("larger than 20 MB")));
+        EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Warning);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dive_sites_photos")).toInt(), 0);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT map FROM dive_sites")).isNull());
+}
+
 TEST_F(DiveSitesWindow, APortraitMapFillsTheBoxHeightAndIsSavedBackWhole) {
     site("Blue Hole");
     openSites();
@@ -512,6 +536,30 @@ TEST_F(DiveSitesWindow, APortraitMapFillsTheBoxHeightAndIsSavedBackWhole) {
     openSites();
     EXPECT_EQ(label("imgMap")->size(), QSize(180, 240));
     EXPECT_TRUE(label("lblNoMap")->isHidden());
+}
+
+TEST_F(DiveSitesWindow, SavingIntoAFolderThatMayNotBeWrittenSaysSoAndKeepsTheFileThere) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the administrator may write into any folder";
+    }
+    site("Blue Hole");
+    openSites();
+    world.files.choose(picture("map.png", QSize(60, 40)));
+    click(sites(), "cmdUpdateMap");
+    QDir(world.folder()).mkdir(QStringLiteral("locked"));
+    const QString target = world.path(QStringLiteral("locked/map.png"));
+    world.writeFile(QStringLiteral("locked/map.png"), "the older map");
+    QFile::setPermissions(world.path(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    world.files.choose(target);
+    click(sites(), "cmdSaveMap");
+    QFile::setPermissions(world.path(QStringLiteral("locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_NE(world.messages.last(), nullptr);
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("The map could not be saved to ") + target));
+    EXPECT_EQ(bytesOf(target), QByteArray("the older map"));
 }
 
 TEST_F(DiveSitesWindow, APhotoIsSavedBackOrSaysWhyNot) {

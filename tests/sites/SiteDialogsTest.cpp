@@ -344,4 +344,27 @@ TEST_F(SiteDialogs, ADeletionThatFailsMidwayChangesNothingAndSaysSo) {
     EXPECT_EQ(sites()->windowTitle(), QStringLiteral("Dive Sites - Arch"));
 }
 
+TEST_F(SiteDialogs, ClosingTheSiteWindowTakesItsOpenDialogsWithIt) {
+    site("Arch", "Dwejra", "Malta");
+    QDialog* add = openAdd();
+    ASSERT_NE(add, nullptr);
+    type(control<QLineEdit>(add, "txtSite"), QStringLiteral("Half typed"));
+    ws().close(QStringLiteral("frmDiveSites"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sites(), nullptr);
+    EXPECT_EQ(dialog("frmAddSite"), nullptr);
+
+    const auto before = table("dive_sites");
+    openSites();
+    QDialog* doomed = openDelete();
+    ASSERT_NE(doomed, nullptr);
+    ws().close(QStringLiteral("frmDiveSites"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dialog("frmDeleteSite"), nullptr);
+    EXPECT_EQ(table("dive_sites"), before);
+    // The window opens again as usual.
+    EXPECT_NE(openSites(), nullptr);
+    EXPECT_TRUE(sites()->isVisible());
+}
+
 }  // namespace
