@@ -13,13 +13,8 @@ void registerSites(EntryRegistry& entries) {
 }
 
 void openDiveSites(Workspace& workspace) {
-    QWidget* open = workspace.find(QStringLiteral("frmDiveSites"));
-    if (open && open->isVisible()) {
-        workspace.activate(open);
-        return;
-    }
-    if (auto* sites =
-            qobject_cast<frmDiveSites*>(workspace.loadHidden(QStringLiteral("frmDiveSites")))) {
+    if (auto* sites = qobject_cast<frmDiveSites*>(
+            workspace.loadHidden(QStringLiteral("frmDiveSites")))) {
         sites->open();
     }
 }

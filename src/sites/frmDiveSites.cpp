@@ -377,6 +377,11 @@ void frmDiveSites::open() {
         addDialog_->activateWindow();
         return;
     }
+    if (siteId_ >= 0) {
+        // Open already (perhaps minimised): brought to the front as it is.
+        workspace_.activate(this);
+        return;
+    }
     qint64 count = 0;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The dive sites could not be read from the database."), [&] {

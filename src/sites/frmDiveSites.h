@@ -35,7 +35,7 @@ public:
 
     // The window's opening: the lists filled and the first site of the first country and area
     // shown, in front. With no site stored it asks for the first one, and closes itself when
-    // none is added.
+    // none is added. A window that shows a site already is only brought to the front.
     void open();
 
     void showSite(qint64 siteId) override;
