@@ -19,3 +19,11 @@ void RosterStore::removeEquipmentAllocationsOfType(qint64 typeId) {
                             "(SELECT id FROM Equipment_Stock WHERE equipment_type = ?)"),
              {Db::id(typeId)});
 }
+
+void RosterStore::replaceSite(qint64 siteId, qint64 replacementId) {
+    for (const char* column : {"divesite1", "divesite2", "divesite3", "divesite4"}) {
+        db_.exec(QStringLiteral("UPDATE dives SET ") + QLatin1String(column) +
+                     QStringLiteral(" = ? WHERE ") + QLatin1String(column) + QStringLiteral(" = ?"),
+                 {Db::id(replacementId), Db::id(siteId)});
+    }
+}

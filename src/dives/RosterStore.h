@@ -17,6 +17,9 @@ public:
     void unlinkCustomer(qint64 customerId);
     // Takes every item of that equipment type off every trip roster.
     void removeEquipmentAllocationsOfType(qint64 typeId);
+    // Every trip that names the site as any of its four dives names the replacement instead,
+    // whatever its number of dives.
+    void replaceSite(qint64 siteId, qint64 replacementId);
 
 private:
     Db& db_;

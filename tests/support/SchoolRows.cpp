@@ -141,3 +141,34 @@ qint64 SchoolRows::allocation(qint64 entry, qint64 item, qint64 trip) {
                                      "dive_id) VALUES (?, ?, ?)"),
                       {Db::id(entry), Db::id(item), Db::id(trip)});
 }
+
+qint64 SchoolRows::site(const QString& name, const QString& area, const QString& country) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO dive_sites (name, location, country) VALUES (?, ?, ?)"),
+        {name, area, country});
+}
+
+qint64 SchoolRows::sitePhoto(qint64 siteId, const QByteArray& bytes, const QString& fileName) {
+    return db_.insert(QStringLiteral("INSERT INTO dive_sites_photos (dive_sites_id, photo, "
+                                     "photo_filename) VALUES (?, ?, ?)"),
+                      {Db::id(siteId), bytes.isEmpty() ? QVariant() : QVariant(bytes), fileName});
+}
+
+qint64 SchoolRows::tripType(const QString& name, const QVariant& listorder) {
+    return db_.insert(QStringLiteral("INSERT INTO trip_types (type, listorder) VALUES (?, ?)"),
+                      {name, listorder});
+}
+
+qint64 SchoolRows::trip(const Trip& t) {
+    const qint64 id = db_.insert(
+        QStringLiteral("INSERT INTO dives (date, time, trip_type, nodives, divesite1, divesite2, "
+                       "divesite3, divesite4) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t.date, t.time, Db::id(t.tripType), t.nodives, siteValue(t.sites[0]),
+         siteValue(t.sites[1]), siteValue(t.sites[2]), siteValue(t.sites[3])});
+    for (int i = 0; i < t.entries; ++i) {
+        db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, name, role) "
+                                  "VALUES (?, ?, 'Fun Diver')"),
+                   {Db::id(id), QStringLiteral("Diver %1").arg(i + 1)});
+    }
+    return id;
+}

@@ -109,6 +109,23 @@ public:
                         const QString& problem = QStringLiteral("Leaks"));
     // An item allocated to a roster entry of a trip.
     qint64 allocation(qint64 entry, qint64 item, qint64 trip);
+    // A site under a country and an area.
+    qint64 site(const QString& name, const QString& area, const QString& country);
+    // A photograph of a site; empty bytes leave the row without a picture.
+    qint64 sitePhoto(qint64 siteId, const QByteArray& bytes,
+                     const QString& fileName = QStringLiteral("/photos/reef.jpg"));
+    qint64 tripType(const QString& name, const QVariant& listorder);
+
+    // A trip with a number of roster entries (none: a trip only browsed to in the roster).
+    struct Trip {
+        QString date = QStringLiteral("20260102");
+        QString time = QStringLiteral("AM");
+        qint64 tripType = 1;
+        QVariant nodives = 2;  // as stored: a number, a text or Null
+        std::array<qint64, 4> sites{-1, -1, -1, -1};
+        int entries = 1;
+    };
+    qint64 trip(const Trip& t);
 
 private:
     Db& db_;

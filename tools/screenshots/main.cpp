@@ -162,6 +162,57 @@ int main(int argc, char* argv[]) {
                 failures += !save(record->parentWidget(), out, QStringLiteral("customer-new"));
             }
 
+            // The dive sites on each tab with their dialogs, and the trip types.
+            const auto shownDialog = [](const char* name) -> QWidget* {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == QLatin1String(name) && w->isVisible()) {
+                        return w;
+                    }
+                }
+                return nullptr;
+            };
+            main->openEntry(QStringLiteral("DiveSites"));
+            if (QWidget* add = shownDialog("frmAddSite")) {
+                failures += !save(add, out, QStringLiteral("dive-site-first"));
+                add->close();
+            }
+            if (QWidget* sites = workspace.find(QStringLiteral("frmDiveSites"))) {
+                auto* tabs = control<QTabWidget>(sites, "TabStrip1");
+                const char* names[] = {"details", "images", "logs"};
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(sites->parentWidget(), out,
+                                      QStringLiteral("dive-sites-") + QLatin1String(names[i]));
+                }
+                tabs->setCurrentIndex(0);
+                control<QPushButton>(sites, "cmdAdd")->click();
+                if (QWidget* add = shownDialog("frmAddSite")) {
+                    failures += !save(add, out, QStringLiteral("dive-site-add"));
+                    add->close();
+                }
+                QTimer::singleShot(0, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        box->button(QMessageBox::Yes)->click();
+                    }
+                });
+                control<QPushButton>(sites, "cmdDelete")->click();
+                if (QWidget* doomed = shownDialog("frmDeleteSite")) {
+                    failures += !save(doomed, out, QStringLiteral("dive-site-delete"));
+                    doomed->close();
+                }
+                workspace.close(QStringLiteral("frmDiveSites"));
+            }
+            main->openEntry(QStringLiteral("TripTypes"));
+            if (QWidget* types = workspace.find(QStringLiteral("frmTripTypes"))) {
+                failures += !save(types->parentWidget(), out, QStringLiteral("trip-types"));
+                control<QPushButton>(types, "cmdAdd")->click();
+                if (QWidget* add = shownDialog("frmAddTripType")) {
+                    failures += !save(add, out, QStringLiteral("trip-type-add"));
+                    add->close();
+                }
+                workspace.close(QStringLiteral("frmTripTypes"));
+            }
+
             frmSystemInfo info(workspace.state(), workspace.settings());
             info.show();
             failures += !save(&info, out, QStringLiteral("system-information"));
