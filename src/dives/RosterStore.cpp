@@ -13,3 +13,8 @@ void RosterStore::unlinkCustomer(qint64 customerId) {
     db_.exec(QStringLiteral("UPDATE triplist SET diver_id = -1 WHERE diver_id = ?"),
              {Db::id(customerId)});
 }
+
+void RosterStore::unlinkStaff(qint64 staffId) {
+    db_.exec(QStringLiteral("UPDATE triplist SET staff_id = -1 WHERE staff_id = ?"),
+             {Db::id(staffId)});
+}

@@ -15,6 +15,8 @@ public:
                        const QString& role);
     // A deleted customer's entries stay on their rosters under the stored name, unlinked (-1).
     void unlinkCustomer(qint64 customerId);
+    // A deleted staff member's entries stay on their rosters under the stored name, unlinked.
+    void unlinkStaff(qint64 staffId);
 
 private:
     Db& db_;
