@@ -1,6 +1,198 @@
 #include "courses/CourseRunStore.h"
 
+#include <QDate>
+#include <QSqlQuery>
+
+#include "store/Dates.h"
 #include "store/Db.h"
+
+namespace {
+
+// The run list: each run with its names, and its participants counted through their index.
+// Runs whose course name, agency or instructor is gone are not listed.
+const QString kRunRows = QStringLiteral(
+    "SELECT a.id, sc.id, sc.Date_Started, sc.date_signedoff, sc.closed, c.name, a.name, "
+    "st.first_name, st.last_name, "
+    "(SELECT count(*) FROM student_courses_students p WHERE p.student_courses_id = sc.id), "
+    "(SELECT count(*) FROM student_courses_students p WHERE p.student_courses_id = sc.id "
+    "AND p.signedoff <> 0) "
+    "FROM Student_Courses sc "
+    "JOIN courses c ON c.id = sc.Course_ID "
+    "JOIN agencies a ON a.id = c.agency "
+    "JOIN staff st ON st.id = sc.Instructor_ID ");
+
+QVariant number(long value) {
+    return QVariant::fromValue(static_cast<qlonglong>(value));
+}
+
+}  // namespace
+
+std::vector<CourseRunRow> CourseRunStore::rows(const QString& where, const QString& order,
+                                               const QVariantList& values) {
+    std::vector<CourseRunRow> list;
+    db_.each(kRunRows + where + order, values, [&list](const RowView& r) {
+        CourseRunRow row;
+        row.agencyId = r.integer(0);
+        row.id = r.integer(1);
+        row.started = static_cast<long>(r.integer(2));
+        row.signedOff = static_cast<long>(r.integer(3));
+        row.closed = r.integer(4) != 0;
+        row.courseName = r.text(5);
+        row.agencyName = r.text(6);
+        row.instructorFirst = r.text(7);
+        row.instructorLast = r.text(8);
+        row.participants = static_cast<int>(r.integer(9));
+        row.signedOffParticipants = static_cast<int>(r.integer(10));
+        list.push_back(std::move(row));
+    });
+    return list;
+}
+
+std::vector<CourseRunRow> CourseRunStore::activeOn(long date) {
+    return rows(QStringLiteral("WHERE sc.Date_Started <= ? AND sc.date_signedoff >= ? "),
+                QStringLiteral("ORDER BY sc.Date_Started DESC, sc.id DESC"),
+                {number(date), number(date)});
+}
+
+std::vector<CourseRunRow> CourseRunStore::ofInstructor(qint64 instructorId, Filter filter,
+                                                       long from, long to) {
+    switch (filter) {
+        case Filter::CompletedBetween:
+            return rows(QStringLiteral("WHERE sc.Instructor_ID = ? AND sc.closed <> 0 AND "
+                                       "sc.date_signedoff <= ? AND sc.date_signedoff >= ? "),
+                        QStringLiteral("ORDER BY sc.date_signedoff DESC, sc.id DESC"),
+                        {Db::id(instructorId), number(to), number(from)});
+        case Filter::Completed:
+            return rows(QStringLiteral("WHERE sc.Instructor_ID = ? AND sc.closed <> 0 "),
+                        QStringLiteral("ORDER BY sc.date_signedoff DESC, sc.id DESC"),
+                        {Db::id(instructorId)});
+        case Filter::All:
+            break;
+    }
+    return rows(QStringLiteral("WHERE sc.Instructor_ID = ? "),
+                QStringLiteral("ORDER BY sc.Date_Started DESC, sc.id DESC"),
+                {Db::id(instructorId)});
+}
+
+std::optional<CourseRunRow> CourseRunStore::row(qint64 runId) {
+    std::vector<CourseRunRow> found = rows(QStringLiteral("WHERE sc.id = ? "), {}, {Db::id(runId)});
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    return std::move(found.front());
+}
+
+std::optional<CourseRun> CourseRunStore::find(qint64 runId) {
+    QSqlQuery q = db_.query(
+        QStringLiteral("SELECT sc.id, sc.Course_ID, sc.Instructor_ID, c.agency, sc.Date_Started, "
+                       "sc.date_signedoff, sc.closed FROM Student_Courses sc "
+                       "LEFT JOIN courses c ON c.id = sc.Course_ID WHERE sc.id = ?"),
+        {Db::id(runId)});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const auto idOrNone = [&q](int column) {
+        return q.value(column).isNull() ? qint64(-1) : q.value(column).toLongLong();
+    };
+    CourseRun run;
+    run.id = q.value(0).toLongLong();
+    run.courseId = idOrNone(1);
+    run.instructorId = idOrNone(2);
+    run.agencyId = idOrNone(3);
+    run.started = static_cast<long>(q.value(4).toLongLong());
+    run.signedOff = static_cast<long>(q.value(5).toLongLong());
+    run.closed = q.value(6).toInt() != 0;
+    return run;
+}
+
+std::vector<Participant> CourseRunStore::participants(qint64 runId) {
+    std::vector<Participant> list;
+    db_.each(QStringLiteral("SELECT id, student_id, name, signedoff FROM student_courses_students "
+                            "WHERE student_courses_id = ? ORDER BY name COLLATE divize_locale, id"),
+             {Db::id(runId)}, [&list](const RowView& r) {
+                 list.push_back(
+                     {r.integer(0), r.isNull(1) ? -1 : r.integer(1), r.text(2), r.integer(3) != 0});
+             });
+    return list;
+}
+
+qint64 CourseRunStore::create(qint64 courseId, qint64 instructorId, long started) {
+    // The completion date and the closed flag take the table's defaults: an open run.
+    return db_.insert(QStringLiteral("INSERT INTO Student_Courses (Course_ID, Instructor_ID, "
+                                     "Date_Started) VALUES (?, ?, ?)"),
+                      {Db::id(courseId), Db::id(instructorId), number(started)});
+}
+
+bool CourseRunStore::saveDetails(const CourseRun& stored, const CourseRun& edited) {
+    QString set;
+    QVariantList bound;
+    const auto change = [&](const char* column, bool differs, const QVariant& value) {
+        if (!differs) {
+            return;
+        }
+        if (!set.isEmpty()) {
+            set += QStringLiteral(", ");
+        }
+        set += QLatin1String(column) + QStringLiteral(" = ?");
+        bound << value;
+    };
+    change("Date_Started", edited.started != stored.started, number(edited.started));
+    change("Instructor_ID", edited.instructorId != stored.instructorId,
+           Db::id(edited.instructorId));
+    // An open run keeps the not-completed marker.
+    change("date_signedoff", stored.closed && edited.signedOff != stored.signedOff,
+           number(edited.signedOff));
+    if (set.isEmpty()) {
+        return find(edited.id).has_value();
+    }
+    bound << Db::id(edited.id);
+    return db_.exec(QStringLiteral("UPDATE Student_Courses SET ") + set +
+                        QStringLiteral(" WHERE id = ?"),
+                    bound) > 0;
+}
+
+std::optional<long> CourseRunStore::complete(qint64 runId, long today) {
+    const std::optional<CourseRun> run = find(runId);
+    if (!run) {
+        return std::nullopt;
+    }
+    // A run cannot end before it began: one that starts later is completed on its start, so
+    // that it stays in the lists of its days.
+    const QDate start = Dates::fromDateNumber(run->started);
+    const long completed = start.isValid() && run->started > today ? run->started : today;
+    db_.exec(QStringLiteral("UPDATE Student_Courses SET closed = -1, date_signedoff = ? "
+                            "WHERE id = ?"),
+             {number(completed), Db::id(runId)});
+    return completed;
+}
+
+bool CourseRunStore::reopen(qint64 runId) {
+    return db_.exec(QStringLiteral("UPDATE Student_Courses SET closed = 0, date_signedoff = ? "
+                                   "WHERE id = ?"),
+                    {number(Dates::kNotCompleted), Db::id(runId)}) > 0;
+}
+
+bool CourseRunStore::removeRun(qint64 runId) {
+    const QVariant run = Db::id(runId);
+    Transaction tx(db_);
+    db_.exec(QStringLiteral("DELETE FROM student_courses_students WHERE student_courses_id = ?"),
+             {run});
+    if (db_.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {run}) == 0) {
+        return false;
+    }
+    tx.commit();
+    return true;
+}
+
+void CourseRunStore::removeRunsOfCourse(qint64 courseId) {
+    const QVariant course = Db::id(courseId);
+    Transaction tx(db_);
+    db_.exec(QStringLiteral("DELETE FROM student_courses_students WHERE student_courses_id IN "
+                            "(SELECT id FROM Student_Courses WHERE Course_ID = ?)"),
+             {course});
+    db_.exec(QStringLiteral("DELETE FROM Student_Courses WHERE Course_ID = ?"), {course});
+    tx.commit();
+}
 
 bool CourseRunStore::addCustomer(qint64 runId, qint64 customerId, const QString& name) {
     const QVariant run = Db::id(runId);
@@ -18,6 +210,43 @@ bool CourseRunStore::addCustomer(qint64 runId, qint64 customerId, const QString&
                {run, customer, name});
     tx.commit();
     return true;
+}
+
+std::optional<qint64> CourseRunStore::addByName(qint64 runId, const QString& name) {
+    const QVariant run = Db::id(runId);
+    Transaction tx(db_);
+    if (!db_.scalar(QStringLiteral("SELECT 1 FROM Student_Courses WHERE id = ?"), {run})
+             .isValid()) {
+        return std::nullopt;
+    }
+    const qint64 id = db_.insert(QStringLiteral("INSERT INTO student_courses_students "
+                                                "(student_courses_id, student_id, signedoff, name) "
+                                                "VALUES (?, -1, 0, ?)"),
+                                 {run, name});
+    tx.commit();
+    return id;
+}
+
+bool CourseRunStore::removeParticipant(qint64 participantId) {
+    return db_.exec(QStringLiteral("DELETE FROM student_courses_students WHERE id = ?"),
+                    {Db::id(participantId)}) > 0;
+}
+
+std::optional<bool> CourseRunStore::toggleSignOff(qint64 participantId) {
+    const QVariant id = Db::id(participantId);
+    Transaction tx(db_);
+    const QVariant now = db_.scalar(
+        QStringLiteral("SELECT coalesce(signedoff, 0) FROM student_courses_students WHERE id = ?"),
+        {id});
+    if (!now.isValid()) {
+        return std::nullopt;
+    }
+    // Anything but a sign-off (No, or a value never set) becomes one.
+    const bool signedOff = now.toInt() == 0;
+    db_.exec(QStringLiteral("UPDATE student_courses_students SET signedoff = ? WHERE id = ?"),
+             {signedOff ? -1 : 0, id});
+    tx.commit();
+    return signedOff;
 }
 
 void CourseRunStore::unlinkCustomer(qint64 customerId) {

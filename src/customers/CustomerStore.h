@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "dives/DiveLog.h"
+
 class Db;
 class RowView;
 
@@ -61,19 +63,6 @@ struct Customer {
 
     QString fullName() const { return first_name + QLatin1Char(' ') + last_name; }
     bool operator==(const Customer&) const = default;
-};
-
-// One logged dive of a customer, as the record's dive log lists it.
-struct LoggedDive {
-    qint64 diveId = -1;
-    QString date;  // the trip's date key, yyyymmdd
-    int diveNumber = 0;
-    QString time;  // "AM", "PM", "Night"
-    QString site;  // empty when the trip has no site for that dive
-    QString timeIn;
-    QString timeOut;
-    QString maxDepth;  // as typed
-    qint64 tripType = -1;
 };
 
 // One course the customer was signed off on.

@@ -27,3 +27,8 @@ void RosterStore::replaceSite(qint64 siteId, qint64 replacementId) {
                  {Db::id(replacementId), Db::id(siteId)});
     }
 }
+
+void RosterStore::unlinkStaff(qint64 staffId) {
+    db_.exec(QStringLiteral("UPDATE triplist SET staff_id = -1 WHERE staff_id = ?"),
+             {Db::id(staffId)});
+}

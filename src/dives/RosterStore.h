@@ -20,6 +20,8 @@ public:
     // Every trip that names the site as any of its four dives names the replacement instead,
     // whatever its number of dives.
     void replaceSite(qint64 siteId, qint64 replacementId);
+    // A deleted staff member's entries stay on their rosters under the stored name, unlinked.
+    void unlinkStaff(qint64 staffId);
 
 private:
     Db& db_;

@@ -172,3 +172,27 @@ qint64 SchoolRows::trip(const Trip& t) {
     }
     return id;
 }
+
+qint64 SchoolRows::run(const NewRun& r) {
+    const qint64 course = r.course >= 0 ? r.course : this->course(agency());
+    const qint64 instructor = r.instructor >= 0 ? r.instructor : staff();
+    return db_.insert(
+        QStringLiteral("INSERT INTO Student_Courses (Course_ID, Instructor_ID, Date_Started, "
+                       "date_signedoff, closed) VALUES (?, ?, ?, ?, ?)"),
+        {Db::id(course), Db::id(instructor), QVariant::fromValue(qlonglong(r.started)),
+         QVariant::fromValue(qlonglong(r.signedOff)), r.closed ? -1 : 0});
+}
+
+qint64 SchoolRows::participant(qint64 runId, qint64 customerId, const QString& name,
+                               bool signedOff) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO student_courses_students (student_courses_id, student_id, "
+                       "name, signedoff) VALUES (?, ?, ?, ?)"),
+        {Db::id(runId), Db::id(customerId), name, signedOff ? -1 : 0});
+}
+
+qint64 SchoolRows::qualification(qint64 staffId, qint64 courseId) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO staff_qualifications (staff_id, course_id) VALUES (?, ?)"),
+        {Db::id(staffId), Db::id(courseId)});
+}

@@ -126,6 +126,20 @@ public:
         int entries = 1;
     };
     qint64 trip(const Trip& t);
+    // A course run without participants: open, or closed when `closed` is set. The course and
+    // the instructor are made when not given.
+    struct NewRun {
+        qint64 course = -1;
+        qint64 instructor = -1;
+        long started = 20260101;
+        long signedOff = 99999999;
+        bool closed = false;
+    };
+    qint64 run(const NewRun& r);
+    // A participant of a run: a customer, or a name only (customer -1).
+    qint64 participant(qint64 runId, qint64 customerId, const QString& name,
+                       bool signedOff = false);
+    qint64 qualification(qint64 staffId, qint64 courseId);
 
 private:
     Db& db_;

@@ -282,6 +282,29 @@ int main(int argc, char* argv[]) {
                 failures += !save(types->parentWidget(), out, QStringLiteral("equipment-types"));
                 workspace.close(QStringLiteral("frmEquipTypes"));
             }
+            // The catalogue of agencies and course names, and the staff records.
+            main->openEntry(QStringLiteral("agencyedit"));
+            if (QWidget* agencies = workspace.find(QStringLiteral("frmAgencies"))) {
+                failures += !save(agencies->parentWidget(), out, QStringLiteral("agencies"));
+                workspace.close(QStringLiteral("frmAgencies"));
+            }
+            main->openEntry(QStringLiteral("courseedit"));
+            if (QWidget* courses = workspace.find(QStringLiteral("frmEditCourses"))) {
+                failures += !save(courses->parentWidget(), out, QStringLiteral("course-names"));
+                workspace.close(QStringLiteral("frmEditCourses"));
+            }
+            main->openEntry(QStringLiteral("Staff"));
+            if (QWidget* staff = workspace.find(QStringLiteral("frmStaff"))) {
+                auto* tabs = control<QTabWidget>(staff, "TabStrip1");
+                const char* names[] = {"details",        "contact",  "emergency", "insurance",
+                                       "qualifications", "agencies", "log"};
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(staff->parentWidget(), out,
+                                      QStringLiteral("staff-") + QLatin1String(names[i]));
+                }
+                workspace.close(QStringLiteral("frmStaff"));
+            }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
         });

@@ -1,0 +1,14 @@
+#include "courses/CoursesFeature.h"
+
+#include "courses/frmAgencies.h"
+#include "courses/frmEditCourses.h"
+#include "shell/EntryRegistry.h"
+
+void registerCourses(EntryRegistry& entries) {
+    entries.addWindow(QStringLiteral("frmAgencies"),
+                      [](Workspace& ws) -> QWidget* { return new frmAgencies(ws); });
+    entries.addWindow(QStringLiteral("frmEditCourses"),
+                      [](Workspace& ws) -> QWidget* { return new frmEditCourses(ws); });
+    entries.setOpener(QStringLiteral("agencyedit"), &frmAgencies::open);
+    entries.setOpener(QStringLiteral("courseedit"), &frmEditCourses::open);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class EntryRegistry;
+
+// The staff feature: the staff records.
+void registerStaff(EntryRegistry& entries);
