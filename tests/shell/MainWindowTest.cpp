@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
 }
 
 TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
-    for (const char* key : {"Diary", "TripList", "View", "settings", "coursemgmt"}) {
+    for (const char* key : {"TripList", "View", "settings", "coursemgmt"}) {
         EXPECT_FALSE(main->action(QLatin1String(key))->isEnabled()) << key;
         EXPECT_TRUE(main->action(QLatin1String(key))->isVisible()) << key;
         EXPECT_FALSE(main->navigationBar()->isItemEnabled(QLatin1String(key))) << key;
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
     EXPECT_TRUE(main->action(QStringLiteral("About"))->isEnabled());
     EXPECT_TRUE(main->navigationBar()->isItemEnabled(QStringLiteral("Help")));
     // A click on a disabled item does nothing.
-    main->navigationBar()->click(QStringLiteral("Diary"));
+    main->navigationBar()->click(QStringLiteral("TripList"));
     EXPECT_TRUE(main->documentArea()->subWindowList().isEmpty());
 }
 

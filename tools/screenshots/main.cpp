@@ -2,22 +2,25 @@
 // Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 
 #include "app/AllFeatures.h"
 #include "platform/PrinterChooser.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
-#include "widgets/ReportList.h"
 #include "shell/AppInfo.h"
 #include "shell/EntryRegistry.h"
 #include "shell/HandOffs.h"
@@ -31,6 +34,7 @@
 #include "shell/frmTip.h"
 #include "store/Clock.h"
 #include "store/Settings.h"
+#include "widgets/ReportList.h"
 
 namespace {
 
@@ -64,6 +68,11 @@ void settle() {
 template <class T>
 T* control(QWidget* window, const char* name) {
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+void press(QWidget* widget, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 bool save(QWidget* widget, const QDir& out, const QString& name) {
@@ -173,6 +182,55 @@ int main(int argc, char* argv[]) {
             help.showTopic(15);
             failures += !save(&help, out, QStringLiteral("help-topic-15"));
             help.close();
+
+            // The office tools: the diary opened at start-up, the notes, the contacts with a
+            // group open and one contact, the emergency plan.
+            if (QWidget* diary = workspace.find(QStringLiteral("frmDiary"))) {
+                auto* grid = control<QTableView>(diary, "lstDiary");
+                const int rows = grid->model()->rowCount();
+                for (int row = 0; row < rows; ++row) {
+                    grid->setCurrentIndex(grid->model()->index(row, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(diary->parentWidget(), out, QStringLiteral("diary"));
+            }
+            if (QWidget* notes = workspace.show(QStringLiteral("frmNotes"))) {
+                auto* grid = control<QTableView>(notes, "lstDiary");
+                if (grid->model()->rowCount() > 1) {
+                    grid->setCurrentIndex(grid->model()->index(1, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(notes->parentWidget(), out, QStringLiteral("notes"));
+                workspace.close(QStringLiteral("frmNotes"));
+            }
+            if (QWidget* contacts = workspace.show(QStringLiteral("frmContacts"))) {
+                auto* tree = control<QTreeView>(contacts, "grdMatrix");
+                for (int group = 0; group < tree->model()->rowCount(); ++group) {
+                    if (tree->model()->rowCount(tree->model()->index(group, 0)) > 0) {
+                        tree->setCurrentIndex(tree->model()->index(group, 0));
+                        press(tree, Qt::Key_Space);
+                        const QModelIndex first =
+                            tree->model()->index(0, 0, tree->model()->index(group, 0));
+                        tree->setCurrentIndex(first);
+                        break;
+                    }
+                }
+                failures += !save(contacts->parentWidget(), out, QStringLiteral("contacts"));
+                control<QPushButton>(contacts, "cmdEdit")->click();
+                if (auto* details =
+                        contacts->findChild<QDialog*>(QStringLiteral("frmContactDetails"))) {
+                    failures += !save(details, out, QStringLiteral("contact-details"));
+                    details->done(QDialog::Rejected);
+                }
+                workspace.close(QStringLiteral("frmContacts"));
+            }
+            if (QWidget* plan = workspace.show(QStringLiteral("frmEmergency"))) {
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-plan"));
+                auto* tabs = control<QTabWidget>(plan, "TabStrip1");
+                tabs->setCurrentIndex(2);
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-chambers"));
+                workspace.close(QStringLiteral("frmEmergency"));
+            }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
         });
