@@ -2,18 +2,18 @@
 // Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTableView>
 #include <QTreeView>
 
 #include "app/AllFeatures.h"
@@ -21,6 +21,7 @@
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
+#include "widgets/ReportList.h"
 #include "shell/AppInfo.h"
 #include "shell/EntryRegistry.h"
 #include "shell/HandOffs.h"
@@ -34,7 +35,6 @@
 #include "shell/frmTip.h"
 #include "store/Clock.h"
 #include "store/Settings.h"
-#include "widgets/ReportList.h"
 
 namespace {
 
