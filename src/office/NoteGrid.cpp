@@ -298,6 +298,12 @@ void NoteGrid::setSubjectWidth(int pixels) {
 
 void NoteGrid::setRows(std::vector<DiaryEntry> rows) {
     swallowRelease_ = false;
+    // The header keeps its sections' heights over a reset: the expanded rows give theirs back.
+    for (size_t i = 0; i < model_->rows.size(); ++i) {
+        if (model_->rows[i].expanded) {
+            setRowHeight(static_cast<int>(i), kDefaultRowHeight);
+        }
+    }
     model_->reset(std::move(rows));
 }
 

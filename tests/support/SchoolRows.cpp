@@ -96,3 +96,56 @@ qint64 SchoolRows::logAnotherDive(qint64 entry, int diveNumber, const QString& t
                        "time_in, time_out, max_depth) VALUES (?, ?, -1, ?, ?, ?)"),
         {Db::id(entry), diveNumber, timeIn, timeOut, maxDepth});
 }
+
+qint64 SchoolRows::stockItem(const StockItem& i) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, model, shop_id, "
+                                     "deleted, service_due) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(i.type), i.model, i.shopId, i.deleted ? -1 : 0,
+                       QVariant::fromValue(qlonglong(i.serviceDue))});
+}
+
+qint64 SchoolRows::lend(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_lend (equipment_stock_id, date, "
+                                     "enddate, lendto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::hire(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_hire (equipment_stock_id, date, "
+                                     "enddate, hireto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::note(long date, const QString& subject, const QString& text, int urgent) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO notes (date, subject, text, urgent) VALUES (?, ?, ?, ?)"),
+        {QVariant::fromValue(qlonglong(date)), subject, text, urgent});
+}
+
+qint64 SchoolRows::contact(const QString& displayname, const QString& telephone,
+                           const QString& mobile) {
+    return db_.insert(QStringLiteral("INSERT INTO contacts (displayname, contactname, telephone, "
+                                     "mobile) VALUES (?, ?, ?, ?)"),
+                      {displayname, displayname, telephone, mobile});
+}
+
+qint64 SchoolRows::tripType(const QString& type, const QVariant& listorder) {
+    return db_.insert(QStringLiteral("INSERT INTO trip_types (type, listorder) VALUES (?, ?)"),
+                      {type, listorder});
+}
+
+qint64 SchoolRows::trip(const Trip& t) {
+    const qint64 id = db_.insert(
+        QStringLiteral("INSERT INTO dives (date, time, trip_type, nodives, divesite1, divesite2, "
+                       "divesite3, divesite4) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t.date, t.time, Db::id(t.tripType), t.nodives, siteValue(t.sites[0]),
+         siteValue(t.sites[1]), siteValue(t.sites[2]), siteValue(t.sites[3])});
+    for (int i = 0; i < t.roster; ++i) {
+        db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, name, role) "
+                                  "VALUES (?, ?, 'Fun Diver')"),
+                   {Db::id(id), QStringLiteral("Diver %1").arg(i + 1)});
+    }
+    return id;
+}

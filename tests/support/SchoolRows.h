@@ -85,6 +85,43 @@ public:
     qint64 logAnotherDive(qint64 entry, int diveNumber, const QString& timeIn = {},
                           const QString& timeOut = {}, const QVariant& maxDepth = {});
 
+    // An equipment item of a type (1 is "BCD"); a Null model or shop ID stays Null.
+    struct StockItem {
+        qint64 type = 1;
+        QVariant model = QStringLiteral("Drift");
+        QVariant shopId = QStringLiteral("07");
+        bool deleted = false;
+        long serviceDue = 0;
+    };
+    qint64 stockItem(const StockItem& i);
+    qint64 stockItem() { return stockItem(StockItem{}); }
+    // A lend or hire of an item, open (end date -1) unless an end date is given. The start and
+    // the days are stored as given, so that a fixture can store what no window would.
+    struct ItemOut {
+        qint64 item = -1;
+        QVariant date = 20260301;
+        QVariant days = 7;
+        QVariant person = QStringLiteral("Ana Kim");
+        long endDate = -1;
+    };
+    qint64 lend(const ItemOut& o);
+    qint64 hire(const ItemOut& o);
+
+    qint64 note(long date, const QString& subject, const QString& text = {}, int urgent = 0);
+    qint64 contact(const QString& displayname, const QString& telephone = {},
+                   const QString& mobile = {});
+    qint64 tripType(const QString& type, const QVariant& listorder);
+    // A trip (a dives row) with `roster` people on it; nodives is stored as given.
+    struct Trip {
+        QString date = QStringLiteral("20260102");
+        QString time = QStringLiteral("AM");
+        qint64 tripType = 1;
+        QVariant nodives = 2;
+        std::array<qint64, 4> sites{-1, -1, -1, -1};
+        int roster = 1;
+    };
+    qint64 trip(const Trip& t);
+
 private:
     Db& db_;
 };
