@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <QAction>
 #include "OfficeWindowFixture.h"
 #include "office/NoteGrid.h"
 #include "office/frmDiary.h"
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/StartUp.h"
 #include "shell/frmSplash.h"
+#include "widgets/NavigationBar.h"
 
 namespace {
 
@@ -417,6 +419,30 @@ TEST_F(DiaryWindows, StartUpOpensTheDiaryOnTheClocksDay) {
     EXPECT_TRUE(diary->isVisible());
     EXPECT_EQ(diary->day(), QDate(2025, 2, 28));
     EXPECT_EQ(grid(diary)->entry(0).subject, QStringLiteral("Start of the day"));
+    EXPECT_TRUE(world.messages.shown().empty());
+}
+
+TEST_F(DiaryWindows, TheOfficeEntriesOpenTheirWindows) {
+    MainWindow main(world.services, world.settings(), world.folder(), TestWorld::entries());
+    main.fillNavigationBar();
+    const struct {
+        const char* key;
+        const char* shortcut;
+        const char* window;
+    } entries[] = {{"Diary", "Ctrl+D", "frmDiary"},
+                   {"Notes", "Ctrl+N", "frmNotes"},
+                   {"Contacts", "Ctrl+O", "frmContacts"},
+                   {"Emergency", "Ctrl+E", "frmEmergency"}};
+    for (const auto& e : entries) {
+        const QString key = QLatin1String(e.key);
+        EXPECT_TRUE(main.action(key)->isEnabled()) << e.key;
+        EXPECT_TRUE(main.navigationBar()->isItemEnabled(key)) << e.key;
+        EXPECT_EQ(main.action(key)->shortcut().toString(), QLatin1String(e.shortcut));
+        main.action(key)->trigger();
+        QWidget* window = main.workspace().find(QLatin1String(e.window));
+        ASSERT_NE(window, nullptr) << e.key;
+        EXPECT_FALSE(window->isHidden()) << e.key;
+    }
     EXPECT_TRUE(world.messages.shown().empty());
 }
 
