@@ -42,7 +42,9 @@ ContactIndex::ContactIndex(QObject* parent)
     : QAbstractItemModel(parent),
       collator_(TextMatch::collator()),
       openIcon_(folderIcon(true)),
-      closedIcon_(folderIcon(false)) {}
+      closedIcon_(folderIcon(false)) {
+    sorted_.fill(true);
+}
 
 ContactIndex::~ContactIndex() = default;
 
@@ -53,13 +55,17 @@ void ContactIndex::setRowHeights(int groupRow, int contactRow) {
 
 ContactIndex::Entry ContactIndex::entryOf(const ContactListing& contact) const {
     return {contact.id, contact.displayname,
-            contact.displayname + QLatin1Char('\n') +
-                ContactStore::telephoneLine(contact.telephone, contact.mobile),
-            collator_.sortKey(contact.displayname)};
+            contact.telephone.isEmpty() ? contact.mobile : contact.telephone, std::nullopt};
+}
+
+void ContactIndex::makeKey(Entry& entry) const {
+    if (!entry.key) {
+        entry.key = collator_.sortKey(entry.name);
+    }
 }
 
 bool ContactIndex::before(const Entry& a, const Entry& b) {
-    const int order = a.key.compare(b.key);
+    const int order = a.key->compare(*b.key);
     if (order != 0) {
         return order < 0;
     }
@@ -71,16 +77,76 @@ bool ContactIndex::before(const Entry& a, const Entry& b) {
     return a.id < b.id;
 }
 
+void ContactIndex::sortRows(std::vector<Entry>& rows) {
+    std::sort(rows.begin(), rows.end(), &ContactIndex::before);
+}
+
+void ContactIndex::sortGroup(int group) {
+    const auto g = static_cast<size_t>(group);
+    if (sorted_[g]) {
+        return;
+    }
+    sorted_[g] = true;
+    std::vector<Entry>& rows = groups_[g];
+    for (Entry& e : rows) {
+        makeKey(e);
+    }
+    if (rows.size() < 2) {
+        return;
+    }
+    const QList<QPersistentModelIndex> parents{QPersistentModelIndex(groupIndex(group))};
+    Q_EMIT layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::sort(order.begin(), order.end(), [&rows](int a, int b) {
+        return before(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]);
+    });
+    std::vector<int> newRow(rows.size());
+    std::vector<Entry> inOrder;
+    inOrder.reserve(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newRow[static_cast<size_t>(order[i])] = static_cast<int>(i);
+        inOrder.push_back(std::move(rows[static_cast<size_t>(order[i])]));
+    }
+    rows = std::move(inOrder);
+    const quintptr tag = groupTag(group);
+    for (const QModelIndex& old : persistentIndexList()) {
+        if (old.internalId() == tag) {
+            changePersistentIndex(old, createIndex(newRow[static_cast<size_t>(old.row())], 0, tag));
+        }
+    }
+    Q_EMIT layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+}
+
 void ContactIndex::fill(const std::vector<ContactListing>& contacts) {
     beginResetModel();
     for (auto& group : groups_) {
         group.clear();
     }
+    std::vector<int> groupOfContact;
+    groupOfContact.reserve(contacts.size());
+    std::array<size_t, ContactStore::kGroups> sizes{};
     for (const ContactListing& c : contacts) {
-        groups_[static_cast<size_t>(ContactStore::groupOf(c.displayname))].push_back(entryOf(c));
+        groupOfContact.push_back(ContactStore::groupOf(c.displayname));
+        ++sizes[static_cast<size_t>(groupOfContact.back())];
     }
-    for (auto& group : groups_) {
-        std::sort(group.begin(), group.end(), &ContactIndex::before);
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        groups_[g].reserve(sizes[g]);
+    }
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        groups_[static_cast<size_t>(groupOfContact[i])].push_back(entryOf(contacts[i]));
+    }
+    // Open groups show in order at once; closed ones are put in order when they open.
+    for (size_t g = 0; g < groups_.size(); ++g) {
+        sorted_[g] = open_[g];
+        if (open_[g]) {
+            for (Entry& e : groups_[g]) {
+                makeKey(e);
+            }
+            sortRows(groups_[g]);
+        }
     }
     endResetModel();
 }
@@ -90,7 +156,12 @@ QModelIndex ContactIndex::place(const ContactListing& contact) {
     const int group = ContactStore::groupOf(contact.displayname);
     auto& rows = groups_[static_cast<size_t>(group)];
     Entry entry = entryOf(contact);
-    const auto at = std::upper_bound(rows.begin(), rows.end(), entry, &ContactIndex::before);
+    // In its place in a group in order; at the end of one still to be put in order.
+    auto at = rows.end();
+    if (sorted_[static_cast<size_t>(group)]) {
+        makeKey(entry);
+        at = std::upper_bound(rows.begin(), rows.end(), entry, &ContactIndex::before);
+    }
     const int row = static_cast<int>(at - rows.begin());
     beginInsertRows(groupIndex(group), row, row);
     rows.insert(at, std::move(entry));
@@ -164,6 +235,9 @@ bool ContactIndex::isOpen(int group) const {
 
 void ContactIndex::setOpen(int group, bool open) {
     open_.at(static_cast<size_t>(group)) = open;
+    if (open) {
+        sortGroup(group);
+    }
     const QModelIndex row = groupIndex(group);
     Q_EMIT dataChanged(row, row, {Qt::DecorationRole});
 }
@@ -171,6 +245,12 @@ void ContactIndex::setOpen(int group, bool open) {
 QString ContactIndex::groupText(int group) const {
     return ContactStore::groupLabel(group).leftJustified(8, QLatin1Char(' ')) +
            QString::number(count(group)) + QStringLiteral(" contacts");
+}
+
+QString ContactIndex::contactText(const QModelIndex& index) const {
+    // Made for the rows on screen only, not kept for every contact.
+    const Entry& e = groups_[index.internalId() - 1][static_cast<size_t>(index.row())];
+    return e.name + QLatin1Char('\n') + ContactStore::telephoneLine(e.telephone, {});
 }
 
 QModelIndex ContactIndex::index(int row, int column, const QModelIndex& parent) const {
@@ -212,10 +292,7 @@ QVariant ContactIndex::data(const QModelIndex& index, int role) const {
     const bool group = index.internalId() == 0;
     switch (role) {
         case Qt::DisplayRole:
-            if (group) {
-                return groupText(index.row());
-            }
-            return groups_[index.internalId() - 1][static_cast<size_t>(index.row())].text;
+            return group ? groupText(index.row()) : contactText(index);
         case Qt::DecorationRole:
             if (group) {
                 return isOpen(index.row()) ? openIcon_ : closedIcon_;

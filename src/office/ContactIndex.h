@@ -10,7 +10,8 @@
 #include "office/ContactStore.h"
 
 // The contacts window's alphabetical index as a two-level model: 27 group rows ("0-9", "A" to
-// "Z"), each with the contacts whose display name it holds, in the user's locale order. A group
+// "Z"), each with the contacts whose display name it holds, in the user's locale order (an open
+// group's are; a closed group's are put in order when it opens). A group
 // row reads "A", padded to eight characters, then its count and " contacts"; a contact row has
 // two lines, the display name and its telephone line. Each group's open or closed state lives
 // here, so that it survives every refill.
@@ -55,16 +56,25 @@ private:
     struct Entry {
         qint64 id = -1;
         QString name;
-        QString text;  // the row's two lines
-        QCollatorSortKey key;
+        QString telephone;  // as the index shows it: the telephone, else the mobile
+        // Made when the entry's group is first put in order.
+        std::optional<QCollatorSortKey> key;
     };
     Entry entryOf(const ContactListing& contact) const;
+    void makeKey(Entry& entry) const;
     static bool before(const Entry& a, const Entry& b);
+    // Puts a group's rows in order, when they are not yet, keeping every index that points at a
+    // contact on that contact. A closed group is only put in order when it opens: a long book
+    // opens at once.
+    void sortGroup(int group);
+    static void sortRows(std::vector<Entry>& rows);
     // Where a contact stands: its group and its row in it.
     std::optional<std::pair<int, int>> find(qint64 contactId) const;
     QString groupText(int group) const;
+    QString contactText(const QModelIndex& index) const;
 
     std::array<std::vector<Entry>, ContactStore::kGroups> groups_;
+    std::array<bool, ContactStore::kGroups> sorted_{};
     std::array<bool, ContactStore::kGroups> open_{};
     QCollator collator_;
     int groupRowHeight_ = 22;

@@ -99,6 +99,12 @@ int ContactStore::groupOf(const QString& displayname) {
     if (displayname.isEmpty() || displayname.front().isSurrogate()) {
         return 0;
     }
+    const char16_t first = displayname.front().unicode();
+    if (first < 0x80) {
+        // Nearly every name: a plain letter, or anything else of ASCII, needs no folding.
+        const char16_t lower = first >= u'A' && first <= u'Z' ? first - u'A' + u'a' : first;
+        return lower >= u'a' && lower <= u'z' ? lower - u'a' + 1 : 0;
+    }
     const QString folded = TextMatch::searchKey(QString(displayname.front()));
     if (folded.isEmpty()) {
         return 0;

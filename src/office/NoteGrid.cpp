@@ -141,24 +141,19 @@ class NoteGridModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    struct Row {
-        DiaryEntry entry;
-        bool expanded = false;
-    };
-
     int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+        return parent.isValid() ? 0 : static_cast<int>(entries.size());
     }
     int columnCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : NoteGrid::ColumnCount;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= static_cast<int>(rows.size())) {
+        if (!index.isValid() || index.row() >= static_cast<int>(entries.size())) {
             return {};
         }
-        const Row& row = rows[static_cast<size_t>(index.row())];
-        const DiaryEntry& e = row.entry;
+        const auto at = static_cast<size_t>(index.row());
+        const DiaryEntry& e = entries[at];
         switch (role) {
             case Qt::DisplayRole:
                 switch (index.column()) {
@@ -180,7 +175,7 @@ public:
                     return flag();
                 }
                 if (index.column() == NoteGrid::Expand) {
-                    return row.expanded ? expandedMark() : collapsedMark();
+                    return expanded[at] ? expandedMark() : collapsedMark();
                 }
                 return {};
             case Qt::FontRole:
@@ -223,23 +218,22 @@ public:
         return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
     }
 
-    void reset(std::vector<DiaryEntry> entries) {
+    void reset(std::vector<DiaryEntry> rows) {
         beginResetModel();
-        rows.clear();
-        rows.reserve(entries.size());
-        for (DiaryEntry& e : entries) {
-            rows.push_back({std::move(e), false});
-        }
+        entries = std::move(rows);
+        expanded.assign(entries.size(), 0);
         endResetModel();
     }
     void insert(int at, DiaryEntry entry) {
         beginInsertRows({}, at, at);
-        rows.insert(rows.begin() + at, Row{std::move(entry), false});
+        entries.insert(entries.begin() + at, std::move(entry));
+        expanded.insert(expanded.begin() + at, 0);
         endInsertRows();
     }
     void remove(int at) {
         beginRemoveRows({}, at, at);
-        rows.erase(rows.begin() + at);
+        entries.erase(entries.begin() + at);
+        expanded.erase(expanded.begin() + at);
         endRemoveRows();
     }
     void changed(int at, int column) {
@@ -247,7 +241,9 @@ public:
         Q_EMIT dataChanged(cell, cell);
     }
 
-    std::vector<Row> rows;
+    std::vector<DiaryEntry> entries;
+    // Whether each row is expanded (a char each, not the packed bools).
+    std::vector<char> expanded;
 };
 
 NoteGrid::NoteGrid(QWidget* parent) : QTableView(parent), model_(new NoteGridModel(this)) {
@@ -299,8 +295,8 @@ void NoteGrid::setSubjectWidth(int pixels) {
 void NoteGrid::setRows(std::vector<DiaryEntry> rows) {
     swallowRelease_ = false;
     // The header keeps its sections' heights over a reset: the expanded rows give theirs back.
-    for (size_t i = 0; i < model_->rows.size(); ++i) {
-        if (model_->rows[i].expanded) {
+    for (size_t i = 0; i < model_->expanded.size(); ++i) {
+        if (model_->expanded[i]) {
             setRowHeight(static_cast<int>(i), kDefaultRowHeight);
         }
     }
@@ -321,7 +317,7 @@ void NoteGrid::setUrgent(int index, bool urgent) {
     if (index < 0 || index >= rowCount()) {
         return;
     }
-    model_->rows[static_cast<size_t>(index)].entry.urgent = urgent;
+    model_->entries[static_cast<size_t>(index)].urgent = urgent;
     model_->changed(index, Urgency);
 }
 
@@ -330,12 +326,12 @@ int NoteGrid::rowCount() const {
 }
 
 const DiaryEntry& NoteGrid::entry(int index) const {
-    return model_->rows.at(static_cast<size_t>(index)).entry;
+    return model_->entries.at(static_cast<size_t>(index));
 }
 
 int NoteGrid::findNote(qint64 noteId) const {
-    for (size_t i = 0; i < model_->rows.size(); ++i) {
-        const DiaryEntry& e = model_->rows[i].entry;
+    for (size_t i = 0; i < model_->entries.size(); ++i) {
+        const DiaryEntry& e = model_->entries[i];
         if (e.isNote() && e.noteId == noteId) {
             return static_cast<int>(i);
         }
@@ -352,7 +348,7 @@ int NoteGrid::selectedRow() const {
 }
 
 bool NoteGrid::isExpanded(int index) const {
-    return index >= 0 && index < rowCount() && model_->rows[static_cast<size_t>(index)].expanded;
+    return index >= 0 && index < rowCount() && model_->expanded[static_cast<size_t>(index)];
 }
 
 int NoteGrid::bodyHeight(int row) const {
@@ -367,12 +363,12 @@ void NoteGrid::toggleExpanded(int index) {
     if (index < 0 || index >= rowCount()) {
         return;
     }
-    NoteGridModel::Row& row = model_->rows[static_cast<size_t>(index)];
-    if (row.expanded) {
-        row.expanded = false;
+    char& expanded = model_->expanded[static_cast<size_t>(index)];
+    if (expanded) {
+        expanded = 0;
         setRowHeight(index, kDefaultRowHeight);
     } else {
-        row.expanded = true;
+        expanded = 1;
         setRowHeight(index, bodyHeight(index) + kExpandedExtra);
     }
     model_->changed(index, Expand);
@@ -403,7 +399,7 @@ void NoteGrid::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     painter.setPen(kBodyColour);
     for (int row = first; row <= last; ++row) {
-        if (!model_->rows[static_cast<size_t>(row)].expanded) {
+        if (!model_->expanded[static_cast<size_t>(row)]) {
             continue;
         }
         const QRect area = bodyRect(row);

@@ -1,6 +1,7 @@
 #include "office/NoteStore.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <cstring>
 
 #include "store/Db.h"
@@ -46,9 +47,15 @@ std::vector<Note> NoteStore::ofDay(long date) {
     return notes;
 }
 
-void NoteStore::all(const std::function<void(const Note&)>& note) {
-    db_.each(kColumns + QStringLiteral("ORDER BY date DESC, subject COLLATE divize_locale, id"), {},
-             [&note](const RowView& r) { note(toNote(r)); });
+std::vector<Note> NoteStore::all() {
+    // Read in stored order and sorted here: walking the date index would look up every row in
+    // the table, and the engine's locale collation converts both texts on every comparison.
+    std::vector<Note> notes;
+    notes.reserve(
+        static_cast<size_t>(db_.scalar(QStringLiteral("SELECT count(*) FROM notes")).toLongLong()));
+    db_.each(kColumns, {}, [&notes](const RowView& r) { notes.push_back(toNote(r)); });
+    std::sort(notes.begin(), notes.end(), &NoteStore::listedBefore);
+    return notes;
 }
 
 std::optional<Note> NoteStore::find(qint64 id) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,9 +22,8 @@ public:
 
     // The notes filed under one day, by subject in the user's locale order.
     std::vector<Note> ofDay(long date);
-    // Every note, newest day first and by subject within a day, handed over as read: for the
-    // long list of all notes.
-    void all(const std::function<void(const Note&)>& note);
+    // Every note, newest day first, then by subject in the user's locale order.
+    std::vector<Note> all();
     std::optional<Note> find(qint64 id);
 
     // Files a new note and gives the id the insert numbered it with.

@@ -37,12 +37,12 @@ void flagged(Workspace& workspace, qint64 noteId, bool urgent) {
     }
 }
 
-DiaryEntry rowOf(const Note& note) {
+DiaryEntry rowOf(Note note) {
     DiaryEntry row;
     row.kind = DiaryEntry::Kind::Note;
     row.date = note.date;
-    row.subject = note.subject;
-    row.body = note.text;
+    row.subject = std::move(note.subject);
+    row.body = std::move(note.text);
     row.urgent = note.urgent;
     row.noteId = note.id;
     return row;

@@ -23,7 +23,7 @@ struct DiaryEntry;
 namespace NoteWindows {
 
 // A note as a row of either grid.
-DiaryEntry rowOf(const Note& note);
+DiaryEntry rowOf(Note note);
 // The note a note row stands for, as far as the listing order needs it.
 Note noteOf(const DiaryEntry& row);
 // "Delete Note": deletes the selected row's note at once; nothing for a row that is no note.

@@ -86,6 +86,8 @@ void frmContacts::pLoadInfo(qint64 intID) {
         attempt(workspace_.services().messages, this,
                 QStringLiteral("The contacts could not be read from the database."), [&] {
                     Db db = workspace_.database().open();
+                    contacts.reserve(static_cast<size_t>(
+                        db.scalar(QStringLiteral("SELECT count(*) FROM contacts")).toLongLong()));
                     ContactStore(db).listings(
                         [&contacts](const ContactListing& c) { contacts.push_back(c); });
                 });

@@ -61,18 +61,18 @@ frmNotes::frmNotes(Workspace& workspace) : workspace_(workspace) {
 }
 
 void frmNotes::popDiary() {
-    std::vector<DiaryEntry> rows;
+    std::vector<Note> notes;
     BusyCursor busy;
-    const bool read =
-        attempt(workspace_.services().messages, this,
-                QStringLiteral("The notes could not be read from the database."), [&] {
-                    Db db = workspace_.database().open();
-                    NoteStore(db).all(
-                        [&rows](const Note& note) { rows.push_back(NoteWindows::rowOf(note)); });
-                });
-    if (!read) {
-        // Half a list would look like all of it.
-        rows.clear();
+    // Without the database the list stays empty; the message says why.
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The notes could not be read from the database."), [&] {
+                Db db = workspace_.database().open();
+                notes = NoteStore(db).all();
+            });
+    std::vector<DiaryEntry> rows;
+    rows.reserve(notes.size());
+    for (Note& note : notes) {
+        rows.push_back(NoteWindows::rowOf(std::move(note)));
     }
     lstDiary->setRows(std::move(rows));
 }

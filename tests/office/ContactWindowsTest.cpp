@@ -130,6 +130,9 @@ TEST_F(ContactWindows, EveryContactIsListedUnderItsOwnFirstCharacter) {
         contact(name);
     }
     open("frmContacts");
+    for (int g : {0, 1, 2, 5, 26}) {
+        toggleByKey(g);
+    }
     EXPECT_EQ(text(group(0)), QStringLiteral("0-9     4 contacts"));
     EXPECT_EQ(rowsOf(0), (QStringList{"\nTel: none", " Blue\nTel: none", "(Boat)\nTel: none",
                                       "7 Seas\nTel: none"}));
@@ -197,13 +200,27 @@ TEST_F(ContactWindows, OpenGroupsStayOpenAcrossAddSaveDeleteAndRebuild) {
     box("txtDisplayName")->setText(QStringLiteral("Bollard"));
     click(details(), "cmdSave");
     EXPECT_EQ(rowsOf(1), (QStringList{"Able\nTel: none"}));
-    EXPECT_EQ(rowsOf(2), (QStringList{"Bollard\nTel: none", "Bravo\nTel: none"}));
     EXPECT_EQ(text(group(2)), QStringLiteral("B       2 contacts"));
     EXPECT_TRUE(isOpen(1));
     EXPECT_FALSE(isOpen(2));
+    click(details(), "cmdClose");
+    settle();
+    // The closed group shows its contacts in order when it opens; what pointed at a contact
+    // (the selection, a held row) still points at it.
+    EXPECT_EQ(tree()->currentIndex(), contactRow(anchor));
+    const QPersistentModelIndex held(contactRow(anchor));
+    const QPersistentModelIndex bravo(model()->index(0, 0, group(2)));
+    toggleByKey(2);
+    EXPECT_EQ(rowsOf(2), (QStringList{"Bollard\nTel: none", "Bravo\nTel: none"}));
+    EXPECT_EQ(held.row(), 0);
+    EXPECT_EQ(held.data(ContactIndex::ContactIdRole).toLongLong(), anchor);
+    EXPECT_EQ(bravo.row(), 1);
+    tree()->setCurrentIndex(held);
+    click(list(), "cmdEdit");
     world.messages.answer(Messages::Answer::Yes);
     click(details(), "cmdDelete");
     settle();
+    toggleByKey(2);
     EXPECT_EQ(rowsOf(2), (QStringList{"Bravo\nTel: none"}));
     EXPECT_TRUE(isOpen(1));
     list()->pLoadInfo(-1);

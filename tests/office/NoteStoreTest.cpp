@@ -22,9 +22,8 @@ TEST_F(NoteStoreTest, AllNotesNewestDayFirstThenBySubject) {
     const qint64 seventhA = rows->note(20260307, QStringLiteral("Alpha"));
     const qint64 seventhE = rows->note(20260307, QStringLiteral("Émile"));
     const qint64 sixth = rows->note(20260306, QStringLiteral("Sixth"));
-    std::vector<Note> all;
-    NoteStore(*db).all([&all](const Note& n) { all.push_back(n); });
-    EXPECT_EQ(ids(all), (std::vector<qint64>{seventhA, seventhB, seventhE, sixth, fifth}));
+    EXPECT_EQ(ids(NoteStore(*db).all()),
+              (std::vector<qint64>{seventhA, seventhB, seventhE, sixth, fifth}));
 }
 
 TEST_F(NoteStoreTest, ANoteJoinsTheListWhereTheListWouldHaveIt) {
@@ -36,8 +35,14 @@ TEST_F(NoteStoreTest, ANoteJoinsTheListWhereTheListWouldHaveIt) {
     for (int i = 0; i < 60; ++i) {
         rows->note(20260301 + random->bounded(3), subjects[random->bounded(subjects.size())]);
     }
-    std::vector<Note> listed;
-    NoteStore(*db).all([&listed](const Note& n) { listed.push_back(n); });
+    // The list is in the order the engine's locale collation gives, and a note put in its
+    // place by listedBefore lands where that order has it.
+    const std::vector<Note> listed = NoteStore(*db).all();
+    std::vector<qint64> engineOrder;
+    db->each(QStringLiteral("SELECT id FROM notes ORDER BY date DESC, subject COLLATE "
+                            "divize_locale, id"),
+             {}, [&engineOrder](const RowView& r) { engineOrder.push_back(r.integer(0)); });
+    EXPECT_EQ(ids(listed), engineOrder);
     for (size_t i = 1; i < listed.size(); ++i) {
         EXPECT_TRUE(NoteStore::listedBefore(listed[i - 1], listed[i]))
             << listed[i - 1].subject.toStdString() << " / " << listed[i].subject.toStdString();
