@@ -38,7 +38,7 @@ frmContacts::frmContacts(Workspace& workspace) : workspace_(workspace) {
 
     index_ = new ContactIndex(this);
     // Group rows are as high as a one-line drop-down list; contact rows fit their two lines.
-    const int groupHeight = QComboBox().sizeHint().height();
+    static const int groupHeight = QComboBox().sizeHint().height();
     index_->setRowHeights(groupHeight, 2 * fontMetrics().lineSpacing() + 6);
 
     grdMatrix = new QTreeView(this);
