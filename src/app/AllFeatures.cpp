@@ -4,6 +4,7 @@
 #include "customers/CustomersFeature.h"
 #include "dives/TripTypesFeature.h"
 #include "equipment/EquipmentFeature.h"
+#include "office/OfficeFeature.h"
 #include "settings/SettingsFeature.h"
 #include "sites/SitesFeature.h"
 #include "staff/StaffFeature.h"
@@ -15,5 +16,6 @@ void registerAllFeatures(EntryRegistry& entries) {
     registerSites(entries);
     registerTripTypes(entries);
     registerEquipment(entries);
+    registerOffice(entries);
     registerSettings(entries);
 }

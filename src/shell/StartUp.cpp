@@ -199,7 +199,10 @@ void StartUp::finish() {
     }
     main_->hide();
     main_->showMaximized();
-    main_->openEntry(QStringLiteral("Diary"));
+    if (databaseUsable_) {
+        // Without the database the diary has nothing to show; start-up has said why.
+        main_->openEntry(QStringLiteral("Diary"));
+    }
     main_->raise();
     main_->activateWindow();
     Q_EMIT mainWindowShown();

@@ -196,3 +196,30 @@ qint64 SchoolRows::qualification(qint64 staffId, qint64 courseId) {
         QStringLiteral("INSERT INTO staff_qualifications (staff_id, course_id) VALUES (?, ?)"),
         {Db::id(staffId), Db::id(courseId)});
 }
+
+qint64 SchoolRows::lend(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_lend (equipment_stock_id, date, "
+                                     "enddate, lendto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::hire(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_hire (equipment_stock_id, date, "
+                                     "enddate, hireto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::note(long date, const QString& subject, const QString& text, int urgent) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO notes (date, subject, text, urgent) VALUES (?, ?, ?, ?)"),
+        {QVariant::fromValue(qlonglong(date)), subject, text, urgent});
+}
+
+qint64 SchoolRows::contact(const QString& displayname, const QString& telephone,
+                           const QString& mobile) {
+    return db_.insert(QStringLiteral("INSERT INTO contacts (displayname, contactname, telephone, "
+                                     "mobile) VALUES (?, ?, ?, ?)"),
+                      {displayname, displayname, telephone, mobile});
+}

@@ -90,9 +90,9 @@ public:
                          int colorder = -1);
     // A stock item; a model or shop ID given as a null QVariant is stored as none.
     struct StockItem {
-        qint64 type = -1;
-        QVariant model = QStringLiteral("Fullsuit 5mm");
-        QVariant shopId;
+        qint64 type = 1;  // "BCD" in a new school
+        QVariant model = QStringLiteral("Drift");
+        QVariant shopId = QStringLiteral("07");
         bool onHire = false;
         bool onLend = false;
         bool repair = false;
@@ -100,6 +100,7 @@ public:
         long serviceDue = 0;
     };
     qint64 stockItem(const StockItem& s);
+    qint64 stockItem() { return stockItem(StockItem{}); }
     // A hire, lend or repair record of an item; `enddate` -1 leaves it open.
     qint64 hire(qint64 item, long date, long enddate = -1,
                 const QVariant& to = QStringLiteral("Ana Kim"), int days = 3);
@@ -107,6 +108,20 @@ public:
                 const QVariant& to = QStringLiteral("Ben Ode"), int days = 7);
     qint64 repairRecord(qint64 item, long date, long enddate = -1,
                         const QString& problem = QStringLiteral("Leaks"));
+    // A lend or hire of an item, open (end date -1) unless an end date is given. The start and
+    // the days are stored as given, so that a fixture can store what no window would.
+    struct ItemOut {
+        qint64 item = -1;
+        QVariant date = 20260301;
+        QVariant days = 7;
+        QVariant person = QStringLiteral("Ana Kim");
+        long endDate = -1;
+    };
+    qint64 lend(const ItemOut& o);
+    qint64 hire(const ItemOut& o);
+    qint64 note(long date, const QString& subject, const QString& text = {}, int urgent = 0);
+    qint64 contact(const QString& displayname, const QString& telephone = {},
+                   const QString& mobile = {});
     // An item allocated to a roster entry of a trip.
     qint64 allocation(qint64 entry, qint64 item, qint64 trip);
     // A site under a country and an area.

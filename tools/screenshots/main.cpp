@@ -12,6 +12,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTreeView>
 
 #include "app/AllFeatures.h"
 #include "platform/PrinterChooser.h"
@@ -65,6 +69,11 @@ void settle() {
 template <class T>
 T* control(QWidget* window, const char* name) {
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+void press(QWidget* widget, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 bool save(QWidget* widget, const QDir& out, const QString& name) {
@@ -304,6 +313,54 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("staff-") + QLatin1String(names[i]));
                 }
                 workspace.close(QStringLiteral("frmStaff"));
+            }
+            // The office tools: the diary opened at start-up, the notes, the contacts with a
+            // group open and one contact, the emergency plan.
+            if (QWidget* diary = workspace.find(QStringLiteral("frmDiary"))) {
+                auto* grid = control<QTableView>(diary, "lstDiary");
+                const int rows = grid->model()->rowCount();
+                for (int row = 0; row < rows; ++row) {
+                    grid->setCurrentIndex(grid->model()->index(row, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(diary->parentWidget(), out, QStringLiteral("diary"));
+            }
+            if (QWidget* notes = workspace.show(QStringLiteral("frmNotes"))) {
+                auto* grid = control<QTableView>(notes, "lstDiary");
+                if (grid->model()->rowCount() > 1) {
+                    grid->setCurrentIndex(grid->model()->index(1, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(notes->parentWidget(), out, QStringLiteral("notes"));
+                workspace.close(QStringLiteral("frmNotes"));
+            }
+            if (QWidget* contacts = workspace.show(QStringLiteral("frmContacts"))) {
+                auto* tree = control<QTreeView>(contacts, "grdMatrix");
+                for (int group = 0; group < tree->model()->rowCount(); ++group) {
+                    if (tree->model()->rowCount(tree->model()->index(group, 0)) > 0) {
+                        tree->setCurrentIndex(tree->model()->index(group, 0));
+                        press(tree, Qt::Key_Space);
+                        const QModelIndex first =
+                            tree->model()->index(0, 0, tree->model()->index(group, 0));
+                        tree->setCurrentIndex(first);
+                        break;
+                    }
+                }
+                failures += !save(contacts->parentWidget(), out, QStringLiteral("contacts"));
+                control<QPushButton>(contacts, "cmdEdit")->click();
+                if (auto* details =
+                        contacts->findChild<QDialog*>(QStringLiteral("frmContactDetails"))) {
+                    failures += !save(details, out, QStringLiteral("contact-details"));
+                    details->done(QDialog::Rejected);
+                }
+                workspace.close(QStringLiteral("frmContacts"));
+            }
+            if (QWidget* plan = workspace.show(QStringLiteral("frmEmergency"))) {
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-plan"));
+                auto* tabs = control<QTabWidget>(plan, "TabStrip1");
+                tabs->setCurrentIndex(2);
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-chambers"));
+                workspace.close(QStringLiteral("frmEmergency"));
             }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
