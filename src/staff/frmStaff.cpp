@@ -19,6 +19,7 @@
 
 #include "courses/CourseCatalogueStore.h"
 #include "dives/DiveFormats.h"
+#include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
 #include "imaging/PictureFit.h"
 #include "imaging/ReadImageDetails.h"
@@ -193,6 +194,10 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     connect(cmbPrimaryRoleSelect, &QComboBox::activated, this, &frmStaff::roleChosen);
     connect(cmbName, &QComboBox::activated, this, &frmStaff::nameChosen);
     connect(cmdAddNew, &QPushButton::clicked, this, &frmStaff::addNew);
+    connect(cmdExportUddf, &QPushButton::clicked, this, [this] {
+        exportDiveLogUddf(workspace_, this, UddfExport::Whose::Staff, staffId_,
+                          txtFirstName->text() + QLatin1Char(' ') + txtLastName->text());
+    });
     connect(chkLocked, &QCheckBox::toggled, this, &frmStaff::lockToggled);
     connect(TabStrip1, &QTabWidget::currentChanged, this, &frmStaff::tabChanged);
     connect(cmdClearBirthDate, &QToolButton::clicked, this,
@@ -406,8 +411,12 @@ void frmStaff::buildLog() {
     cmdPrintLog = button(tab, "cmdPrintLog", QStringLiteral("Print Dive Logs"));
     cmdShowRoster = button(tab, "cmdShowRoster", QStringLiteral("Show Roster For Selected Dive"));
     cmdShowLog = button(tab, "cmdShowLog", QStringLiteral("Show Log For Selected Dive"));
+    cmdExportUddf = button(tab, "cmdExportUddf", QStringLiteral("Export Dive Log (UDDF)..."));
+    cmdExportUddf->setToolTip(
+        QStringLiteral("Save this staff member's dives for their own dive-log program"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrintLog);
+    buttons->addWidget(cmdExportUddf);
     buttons->addStretch();
     buttons->addWidget(cmdShowRoster);
     buttons->addWidget(cmdShowLog);
@@ -530,6 +539,7 @@ void frmStaff::showEmpty(bool isNew) {
     fillCountries();
     clearPhoto();
     lstLog->clear();
+    cmdExportUddf->setEnabled(false);
     lstQualifications->clear();
     lstAgencies->clear();
     {
@@ -628,6 +638,7 @@ void frmStaff::showDiveLog(const std::vector<LoggedDive>& log) {
     }
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
+    cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
 }
 
 void frmStaff::showQualifications(const std::vector<StaffQualification>& list) {

@@ -140,6 +140,7 @@ private:
     QPushButton* cmdPrintLog = nullptr;
     QPushButton* cmdShowRoster = nullptr;
     QPushButton* cmdShowLog = nullptr;
+    QPushButton* cmdExportUddf = nullptr;
 
     QCheckBox* chkLocked = nullptr;
     QPushButton* cmdSave = nullptr;

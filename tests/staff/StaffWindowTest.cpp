@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "platform/Messages.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
@@ -114,6 +115,7 @@ TEST_F(StaffWindow, EveryNamedControlIsThereWithItsCaption) {
         {"cmdPrintLog", "Print Dive Logs"},
         {"cmdShowRoster", "Show Roster For Selected Dive"},
         {"cmdShowLog", "Show Log For Selected Dive"},
+        {"cmdExportUddf", "Export Dive Log (UDDF)..."},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(control<QPushButton>(w, b.name)->text(), QLatin1String(b.caption)) << b.name;
@@ -561,6 +563,42 @@ TEST_F(StaffWindow, TheDiveLogListsTheMembersDives) {
     for (const char* name : {"cmdPrintLog", "cmdShowRoster", "cmdShowLog"}) {
         EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
     }
+}
+
+TEST_F(StaffWindow, TheDiveLogGoesToAUddfFileWithTheAgencyNumbers) {
+    const qint64 nobody = member("Bo", "Lund");
+    const qint64 ivo = member("Ivo", "Öztürk");
+    {
+        Db d = db();
+        SchoolRows rows(d);
+        const SchoolRows::Dive dive = rows.loggedDive({.staffMember = ivo});
+        rows.logAnotherDive(dive.entry, 2, QStringLiteral("11:00"), QStringLiteral("11:30"), 12);
+        d.exec(QStringLiteral("INSERT INTO staff_agencies (staff_id, agency_id, agency_no) "
+                              "VALUES (?, ?, 'MI-4411')"),
+               {Db::id(ivo), Db::id(rows.agency())});
+    }
+    // Moving from a member with dives to one without disables the button again.
+    QWidget* w = show(ivo);
+    auto* button = control<QPushButton>(w, "cmdExportUddf");
+    ASSERT_TRUE(button->isEnabled());
+    show(nobody);
+    EXPECT_FALSE(button->isEnabled());
+    show(ivo);
+    ASSERT_TRUE(button->isEnabled());
+
+    world.files.choose(world.path(QStringLiteral("ivo")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const QString file = world.path(QStringLiteral("ivo.uddf"));
+    ASSERT_NE(world.messages.last(), nullptr);
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Information);
+    EXPECT_EQ(world.messages.last()->text, QStringLiteral("The dive log of Ivo Öztürk was "
+                                                          "exported to ") +
+                                               file + QStringLiteral(": 2 dives."));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("Öztürk")));
+    EXPECT_TRUE(text.contains(QStringLiteral("MI-4411")));
 }
 
 TEST_F(StaffWindow, ShowStaffMemberSelectsTheRoleThenTheMember) {
