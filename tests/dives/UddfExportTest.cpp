@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -212,6 +214,37 @@ TEST_F(UddfExportTest, AStaffMembersAgencyNumbersAreCertifications) {
               QStringList{QStringLiteral("RA-7<8>")});
     EXPECT_EQ(r.all(certification + QStringLiteral("/level")),
               (QStringList{"Instructor", "Instructor"}));
+}
+
+TEST_F(UddfExportTest, EachDiveOfAFourDiveTripRefersToItsOwnSite) {
+    SchoolRows rows(db);
+    const qint64 diver = rows.customer({.first = QStringLiteral("Eli")});
+    const std::array<qint64, 4> sites{rows.site(QStringLiteral("One")),
+                                      rows.site(QStringLiteral("Two")),
+                                      rows.site(QStringLiteral("Three")),
+                                      rows.site(QStringLiteral("Four"))};
+    const auto first = rows.loggedDive({.sites = sites, .customer = diver});
+    db.exec(QStringLiteral("UPDATE dives SET nodives = 4 WHERE id = ?"), {Db::id(first.trip)});
+    for (int n = 2; n <= 4; ++n) {
+        rows.logAnotherDive(first.entry, n, QStringLiteral("12:00"), QStringLiteral("12:30"), 10);
+    }
+    const UddfExport::Result result = UddfExport::write(db, UddfExport::Whose::Customer, diver, {});
+    ASSERT_EQ(result.dives, 4);
+    const ReadBack r = readBack(result.document);
+    QMap<QString, QString> names;  // site id -> name, in the order the sites are defined
+    const QStringList ids = r.all(QStringLiteral("uddf/divesite/site@id"));
+    const QStringList defined = r.all(QStringLiteral("uddf/divesite/site/name"));
+    ASSERT_EQ(ids.size(), defined.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        names[ids[i]] = defined[i];
+    }
+    QStringList visited;
+    for (const QString& link : r.all(kDive + QStringLiteral("/informationbeforedive/link@ref"))) {
+        if (names.contains(link)) {
+            visited << names[link];
+        }
+    }
+    EXPECT_EQ(visited, (QStringList{"One", "Two", "Three", "Four"}));
 }
 
 TEST_F(UddfExportTest, NoLoggedDiveMakesNoDocument) {

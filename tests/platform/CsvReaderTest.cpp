@@ -29,6 +29,9 @@ TEST(CsvReader, CellsAndRecordsAsASpreadsheetShowsThem) {
         {"UTF-8 with its mark", "\xEF\xBB\xBF\xC3\x89mile,x", {{"Émile", "x"}}},
         {"UTF-8 without it", "\xC3\x96zt\xC3\xBCrk", {{"Öztürk"}}},
         {"Windows-1252 bytes", "M\xFCller,\x80 5,\x93q\x94", {{"Müller", "€ 5", "“q”"}}},
+        // The table of the 0x80 to 0x9F range ends at both of its edges, not one short.
+        {"Windows-1252 at the edges of its own range", "\x80\x9F,\x7F\xA0",
+         {{"€Ÿ", "\x7F\u00A0"}}},
         {"UTF-16 with its mark", QByteArray("\xFF\xFE" "a\0,\0\xE9\0\n\0b\0", 12),
          {{"a", "é"}, {"b"}}},
     };
