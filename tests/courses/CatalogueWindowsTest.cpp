@@ -181,6 +181,14 @@ TEST_F(CatalogueWindows, AnEditedAgencyKeepsItsEntryWithTheNewNameAndUnchangedSa
     const QStringList before = row();
     click(w, "cmdSave");
     EXPECT_EQ(row(), before);
+    // While a new agency is typed, the listed one can be neither chosen nor deleted.
+    click(w, "cmdAdd");
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_FALSE(control<QPushButton>(w, "cmdDelete")->isEnabled());
+    world.workspace().close(QStringLiteral("frmAgencies"));
+    w = open("agencyedit");
+    list = control<QComboBox>(w, "cmbAgencies");
+    choose(w, "cmbAgencies", QStringLiteral("Beta"));
     type(w, "txtName", QStringLiteral("Zeta"));
     click(w, "cmdSave");
     EXPECT_EQ(world.messages.last()->text, QStringLiteral("Agency successfully saved"));
