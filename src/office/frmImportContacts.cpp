@@ -222,7 +222,7 @@ void frmImportContacts::finish() {
     }
     Messages& messages = workspace_.services().messages;
     ContactImportSummary summary;
-    bool refused = false;
+    QString refused;
     const bool done =
         attempt(messages, this, QStringLiteral("No contacts were imported."), [&] {
             BusyCursor busy;
@@ -230,9 +230,7 @@ void frmImportContacts::finish() {
             try {
                 summary = ContactImport::importFile(db, kind_, file_);
             } catch (const ContactFileError& e) {
-                // A bad file is the user's to mend: a warning, as for the sample.
-                refused = true;
-                messages.warning(e.message(), QStringLiteral("Import Contacts"), this);
+                refused = e.message();
             } catch (const ContactRecordError& e) {
                 throw std::runtime_error(
                     QString(e.record() + QStringLiteral(" could not be added: ") +
@@ -240,14 +238,20 @@ void frmImportContacts::finish() {
                         .toStdString());
             }
         });
-    if (!done || refused) {
+    if (!refused.isEmpty()) {
+        // A bad file is the user's to mend: a warning, as for the sample.
+        messages.warning(refused, QStringLiteral("Import Contacts"), this);
         return;
     }
-    messages.ok(ContactImport::finishedMessage(summary), {}, this);
-    // The contacts window, when open, lists the new contacts at once, keeping its groups.
+    if (!done) {
+        return;
+    }
+    // The contacts window, when open, lists the new contacts at once, keeping its groups: one
+    // rebuild for however many were added.
     if (auto* contacts = workspace_.find<frmContacts>()) {
         contacts->pLoadInfo(-1);
     }
+    messages.ok(ContactImport::finishedMessage(summary), {}, this);
     accept();
 }
 
