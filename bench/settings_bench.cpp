@@ -284,6 +284,32 @@ void Import10000AddressBook(benchmark::State& state) {
 }
 BENCHMARK(Import10000AddressBook)->Unit(benchmark::kMillisecond);
 
+// Reading alone: the part of an import that is the file's, not the database's.
+void readFile(benchmark::State& state, ContactFileKind kind, const QString& path) {
+    int read = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        ContactFileContacts contacts(kind, file, path);
+        Contact c;
+        read = 0;
+        while (contacts.next(c)) {
+            ++read;
+        }
+    }
+    state.counters["rows"] = read;
+}
+
+void Read10000ContactsFile(benchmark::State& state) {
+    readFile(state, ContactFileKind::VCard, world().vcf);
+}
+BENCHMARK(Read10000ContactsFile)->Unit(benchmark::kMillisecond);
+
+void Read10000AddressBook(benchmark::State& state) {
+    readFile(state, ContactFileKind::Csv, world().csv);
+}
+BENCHMARK(Read10000AddressBook)->Unit(benchmark::kMillisecond);
+
 // The same rows, read beforehand, put in by the SQLite C API alone.
 void bareInserts(benchmark::State& state, ContactFileKind kind, const QString& path) {
     std::vector<std::array<QByteArray, 9>> rows;
