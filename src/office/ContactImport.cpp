@@ -60,6 +60,19 @@ qsizetype characters(const QString& text) {
 
 // Lines of the memo columns are stored with CR LF, whatever the file used.
 QString memoLines(QString text) {
+    bool crlf = true;
+    for (qsizetype i = 0; i < text.size() && crlf; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            crlf = i + 1 < text.size() && text[i + 1] == QLatin1Char('\n');
+            ++i;
+        } else if (c == QLatin1Char('\n')) {
+            crlf = false;
+        }
+    }
+    if (crlf) {
+        return text;  // already so, as nearly always: no copy
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -122,11 +135,20 @@ bool otherLine(const QStringList& t) {
            has(t, "modem") || has(t, "textphone") || has(t, "bbs");
 }
 
+// Post office box, extended address, street, locality, region, postal code, country: the
+// order of both the card and the stored address.
 QString cardAddress(const VCard::Address& a) {
-    // post office box, extended address, street, locality, region, postal code, country
-    const QStringList& p = a.parts;
-    return ContactImport::joinAddress({p.value(0), p.value(1), p.value(2), p.value(3), p.value(4),
-                                       p.value(5), p.value(6)});
+    QString address;
+    for (qsizetype i = 0; i < a.parts.size() && i < 7; ++i) {
+        if (a.parts[i].isEmpty()) {
+            continue;
+        }
+        if (!address.isEmpty()) {
+            address += QStringLiteral("\r\n");
+        }
+        address += a.parts[i];
+    }
+    return address;
 }
 
 }  // namespace

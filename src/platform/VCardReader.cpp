@@ -165,6 +165,9 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
 
 // Undoes the escapes of 3.0 and 4.0 values.
 QString unescape(const QString& text) {
+    if (!text.contains(QLatin1Char('\\'))) {
+        return text;
+    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -184,6 +187,9 @@ QString unescape(const QString& text) {
 
 // The parts of a structured value (N, ADR, ORG), split at semicolons that are not escaped.
 QStringList components(const QString& text) {
+    if (!text.contains(QLatin1Char('\\'))) {
+        return text.split(QLatin1Char(';'));
+    }
     QStringList parts;
     QString part;
     for (qsizetype i = 0; i < text.size(); ++i) {
