@@ -5,6 +5,7 @@
 #include <optional>
 
 class Db;
+struct sqlite3_stmt;
 
 // One contact of the school's address book.
 struct Contact {
@@ -63,4 +64,21 @@ public:
 
 private:
     Db& db_;
+};
+
+// Adds many contacts through one prepared statement, for the contact import; the caller holds
+// the transaction around all of them. Empty fields are stored as NULL, as a column the import
+// leaves unwritten. Failures throw DbError.
+class ContactInserter {
+public:
+    explicit ContactInserter(Db& db);
+    ~ContactInserter();
+    ContactInserter(const ContactInserter&) = delete;
+    ContactInserter& operator=(const ContactInserter&) = delete;
+
+    qint64 insert(const Contact& contact);
+
+private:
+    Db& db_;
+    sqlite3_stmt* statement_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "office/frmContacts.h"
 #include "office/frmDiary.h"
 #include "office/frmEmergency.h"
+#include "office/frmImportContacts.h"
 #include "office/frmNotes.h"
 #include "shell/EntryRegistry.h"
 
@@ -15,6 +16,9 @@ void registerOffice(EntryRegistry& entries) {
                       [](Workspace& ws) -> QWidget* { return new frmContacts(ws); });
     entries.addWindow(QStringLiteral("frmEmergency"),
                       [](Workspace& ws) -> QWidget* { return new frmEmergency(ws); });
+    // Opened by the settings window's "Import Contacts", through ContactImportHandOff.
+    entries.addWindow(QStringLiteral("frmImportContacts"),
+                      [](Workspace& ws) -> QWidget* { return new frmImportContacts(ws); });
     entries.setOpener(QStringLiteral("Diary"),
                       [](Workspace& ws) { ws.show(QStringLiteral("frmDiary")); });
     entries.setOpener(QStringLiteral("Notes"),

@@ -20,28 +20,61 @@ struct Property {
     QByteArray value;
 };
 
-QList<QByteArray> splitOutsideQuotes(const QByteArray& text, char separator) {
-    QList<QByteArray> parts;
-    QByteArray part;
-    bool quoted = false;
-    for (const char c : text) {
-        if (c == '"') {
-            quoted = !quoted;
-        }
-        if (c == separator && !quoted) {
-            parts << part;
-            part.clear();
-        } else {
-            part += c;
-        }
+bool is(QByteArrayView text, const char* word) {
+    return text.compare(QByteArrayView(word), Qt::CaseInsensitive) == 0;
+}
+
+// One parameter of a property (";TYPE=WORK", ";QUOTED-PRINTABLE", ";CHARSET=UTF-8").
+void readParameter(Property& p, QByteArrayView param) {
+    QByteArrayView key;
+    QByteArrayView raw = param;
+    if (const qsizetype eq = param.indexOf('='); eq >= 0) {
+        key = param.first(eq).trimmed();
+        raw = param.sliced(eq + 1).trimmed();
     }
-    parts << part;
-    return parts;
+    // Quotes around a value (4.0's TYPE="voice,home") are no part of it.
+    QByteArray unquoted;
+    if (raw.contains('"')) {
+        unquoted = raw.toByteArray();
+        unquoted.replace('"', QByteArray());
+        raw = unquoted;
+    }
+    const QByteArrayView value = raw;
+    if (is(key, "CHARSET")) {
+        p.charset = value.toByteArray();
+    } else if (is(key, "ENCODING") || key.isEmpty()) {
+        if (is(value, "QUOTED-PRINTABLE")) {
+            p.quotedPrintable = true;
+        } else if (is(value, "BASE64") || is(value, "B")) {
+            p.binary = true;
+        } else if (key.isEmpty()) {
+            p.types << QString::fromLatin1(value).toLower();  // 2.1: a bare type
+        }
+    } else if (is(key, "TYPE")) {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype comma = value.indexOf(',', from);
+            const QByteArrayView t =
+                value.sliced(from, (comma < 0 ? value.size() : comma) - from).trimmed();
+            p.types << QString::fromLatin1(t).toLower();
+            if (comma < 0) {
+                break;
+            }
+            from = comma + 1;
+        }
+    } else if (is(key, "PREF")) {
+        p.types << QStringLiteral("pref");
+    } else if (is(key, "VALUE") && (is(value, "BINARY") || is(value, "URI")) &&
+               (p.name == "PHOTO" || p.name == "LOGO" || p.name == "SOUND" ||
+                p.name == "KEY")) {
+        p.binary = true;
+    }
 }
 
 Property parse(const QByteArray& line) {
     Property p;
-    // The value starts after the first colon that is not inside a quoted parameter.
+    // The value starts after the first colon that is not inside a quoted parameter; the head
+    // before it splits at the semicolons outside quotes. Views spare a copy of every piece.
     qsizetype colon = -1;
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
@@ -56,45 +89,31 @@ Property parse(const QByteArray& line) {
         return p;
     }
     p.value = line.mid(colon + 1);
-    const QList<QByteArray> head = splitOutsideQuotes(line.left(colon), ';');
-    QByteArray name = head.first().trimmed().toUpper();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
-        name = name.mid(dot + 1);
-    }
-    p.name = name;
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        QByteArray param = head[i].trimmed();
-        QByteArray key;
-        QByteArray value;
-        if (const qsizetype eq = param.indexOf('='); eq >= 0) {
-            key = param.left(eq).trimmed().toUpper();
-            value = param.mid(eq + 1).trimmed();
-        } else {
-            value = param;  // 2.1: a bare type or encoding
-        }
-        value.replace('"', QByteArray());
-        const QByteArray upper = value.toUpper();
-        if (key == "CHARSET") {
-            p.charset = value;
-        } else if (key == "ENCODING" || key.isEmpty()) {
-            if (upper == "QUOTED-PRINTABLE") {
-                p.quotedPrintable = true;
-            } else if (upper == "BASE64" || upper == "B") {
-                p.binary = true;
-            } else if (key.isEmpty()) {
-                p.types << QString::fromLatin1(value).toLower();
+    const QByteArrayView head(line.constData(), colon);
+    qsizetype start = 0;
+    bool first = true;
+    quoted = false;
+    for (qsizetype i = 0; i <= head.size(); ++i) {
+        if (i < head.size()) {
+            if (head[i] == '"') {
+                quoted = !quoted;
             }
-        } else if (key == "TYPE") {
-            for (const QByteArray& t : value.split(',')) {
-                p.types << QString::fromLatin1(t.trimmed()).toLower();
+            if (head[i] != ';' || quoted) {
+                continue;
             }
-        } else if (key == "PREF") {
-            p.types << QStringLiteral("pref");
-        } else if (key == "VALUE" && (upper == "BINARY" || upper == "URI") &&
-                   (p.name == "PHOTO" || p.name == "LOGO" || p.name == "SOUND" ||
-                    p.name == "KEY")) {
-            p.binary = true;
         }
+        const QByteArrayView part = head.sliced(start, i - start).trimmed();
+        start = i + 1;
+        if (first) {
+            first = false;
+            QByteArrayView name = part;
+            if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+                name = name.sliced(dot + 1);  // a group's prefix
+            }
+            p.name = name.toByteArray().toUpper();
+            continue;
+        }
+        readParameter(p, part);
     }
     return p;
 }
@@ -125,6 +144,17 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
             return named(bytes);
         }
     }
+    // Nearly every value is plain ASCII: no decoder needed.
+    bool ascii = true;
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        return QString::fromLatin1(bytes);
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
@@ -135,6 +165,9 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset) {
 
 // Undoes the escapes of 3.0 and 4.0 values.
 QString unescape(const QString& text) {
+    if (!text.contains(QLatin1Char('\\'))) {
+        return text;
+    }
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -154,6 +187,9 @@ QString unescape(const QString& text) {
 
 // The parts of a structured value (N, ADR, ORG), split at semicolons that are not escaped.
 QStringList components(const QString& text) {
+    if (!text.contains(QLatin1Char('\\'))) {
+        return text.split(QLatin1Char(';'));
+    }
     QStringList parts;
     QString part;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -289,7 +325,9 @@ VCardReader::Result VCardReader::next(VCard& card) {
                          .arg(kMaxCardBytes / (1024 * 1024));
             return Result::Error;
         }
-        const QByteArray value = p.value.trimmed().toUpper();
+        // Only the card's bounds need their value compared; every other line is spared the copy.
+        const bool bound = p.name == "BEGIN" || p.name == "END";
+        const QByteArray value = bound ? p.value.trimmed().toUpper() : QByteArray();
         if (p.name == "BEGIN" && value == "VCARD") {
             if (depth == 0) {
                 cardLine_ = number;

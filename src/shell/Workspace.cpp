@@ -1,6 +1,7 @@
 #include "shell/Workspace.h"
 
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDir>
 #include <functional>
 
@@ -24,10 +25,29 @@ void Workspace::registerWindow(const QString& name, Factory factory) {
     factories_.insert(name, std::move(factory));
 }
 
+namespace {
+
+// Marks the dialogs the workspace made by name, among the main window's other children.
+constexpr char kWorkspaceDialog[] = "divizeWorkspaceDialog";
+
+// A factory-made modal dialog is a child of the main window rather than a sub-window; one of
+// that name, or null.
+QWidget* dialogNamed(const QMdiArea& area, const QString& name) {
+    const auto dialogs = area.window()->findChildren<QDialog*>(name, Qt::FindDirectChildrenOnly);
+    for (QDialog* dialog : dialogs) {
+        if (dialog->property(kWorkspaceDialog).toBool()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 QWidget* Workspace::find(const QString& name) const {
     const auto it = windows_.constFind(name);
     if (it == windows_.constEnd() || it.value().isNull()) {
-        return nullptr;
+        return dialogNamed(area_, name);
     }
     return it.value()->widget();
 }
@@ -88,6 +108,17 @@ protected:
 
 void Workspace::adopt(QWidget* window) {
     const QString name = window->objectName();
+    if (qobject_cast<QDialog*>(window) && window->windowModality() != Qt::NonModal) {
+        // A modal dialog handed to another feature (the contact import) stays a dialog over the
+        // main window, since a sub-window of the document area cannot be modal. It is found
+        // again as the main window's child of that name, marked as the workspace's.
+        window->setParent(area_.window(), window->windowFlags() | Qt::Dialog);
+        window->setProperty(kWorkspaceDialog, true);
+        window->hide();
+        connect(window, &QObject::destroyed, this, [this, name] { Q_EMIT windowClosed(name); });
+        Q_EMIT windowOpened(name);
+        return;
+    }
     auto* frame = new WorkspaceFrame;
     frame->setWidget(window);
     area_.addSubWindow(frame);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <stdexcept>
 
@@ -93,6 +94,39 @@ TEST(Workspace, OpeningAndClosingAreAnnouncedByName) {
     workspace.close<frmAbout>();
     workspace.close<frmAbout>();
     EXPECT_EQ(heard, (QStringList{"+frmAbout", "-frmAbout"}));
+}
+
+// A modal dialog reached by name stays a dialog, since a sub-window cannot be modal.
+TEST(Workspace, AModalDialogHandedOverByNameIsADialogForgottenWhenDestroyed) {
+    TestWorld world;
+    world.area().show();
+    Workspace& workspace = world.workspace();
+    QStringList heard;
+    QObject::connect(&workspace, &Workspace::windowOpened,
+                     [&heard](const QString& name) { heard << QStringLiteral("+") + name; });
+    QObject::connect(&workspace, &Workspace::windowClosed,
+                     [&heard](const QString& name) { heard << QStringLiteral("-") + name; });
+    workspace.registerWindow(QStringLiteral("frmAsk"), [](Workspace&) -> QWidget* {
+        auto* d = new QDialog;
+        d->setObjectName(QStringLiteral("frmAsk"));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->setWindowModality(Qt::ApplicationModal);
+        return d;
+    });
+    auto* dialog = workspace.handOff<QDialog>(QStringLiteral("frmAsk"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isWindow());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(world.area().subWindowList().isEmpty());
+    EXPECT_EQ(workspace.find(QStringLiteral("frmAsk")), dialog);
+    dialog->show();
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(workspace.find(QStringLiteral("frmAsk")), nullptr);
+    EXPECT_EQ(heard, (QStringList{"+frmAsk", "-frmAsk"}));
+    // The next hand-off makes a new one.
+    EXPECT_NE(workspace.handOff<QDialog>(QStringLiteral("frmAsk")), nullptr);
 }
 
 TEST(Workspace, EachTestHasItsOwnProgramState) {

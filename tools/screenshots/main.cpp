@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPrinter>
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <utility>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTableView>
@@ -53,6 +55,27 @@ public:
 
 private:
     QString folder_;
+};
+
+// Gives a prepared file to the next open-file dialog instead of asking, so that a window's
+// panels after its file dialog can be shown.
+class PresetFileDialogs final : public FileDialogs {
+public:
+    QString nextOpen;
+    QString openFileName(QWidget* parent, const QString& filter,
+                         const QString& startFolder) override {
+        if (!nextOpen.isEmpty()) {
+            return std::exchange(nextOpen, QString());
+        }
+        return qt_.openFileName(parent, filter, startFolder);
+    }
+    QString saveFileName(QWidget* parent, const QString& filter, const QString& startFolder,
+                         const QString& proposedName) override {
+        return qt_.saveFileName(parent, filter, startFolder, proposedName);
+    }
+
+private:
+    QtFileDialogs qt_;
 };
 
 QString argument(const QStringList& args, const QString& name) {
@@ -103,7 +126,7 @@ int main(int argc, char* argv[]) {
     settings.setShowTipsAtStartup(true);
 
     QtMessages messages(AppInfo::title());
-    QtFileDialogs files;
+    PresetFileDialogs files;
     PdfPrinterChooser printers(outPath);
     QtDesktop desktop;
     SystemClock clock;
@@ -361,6 +384,30 @@ int main(int argc, char* argv[]) {
                 tabs->setCurrentIndex(2);
                 failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-chambers"));
                 workspace.close(QStringLiteral("frmEmergency"));
+            }
+            if (auto* import = workspace.handOff<ContactImportHandOff>(
+                    QStringLiteral("frmImportContacts"))) {
+                QWidget* dialog = workspace.find(QStringLiteral("frmImportContacts"));
+                import->importContacts();
+                failures += !save(dialog, out, QStringLiteral("import-contacts-from"));
+                control<QPushButton>(dialog, "cmdNext1")->click();
+                failures += !save(dialog, out, QStringLiteral("import-contacts-instructions"));
+                QFile book(settingsDir.filePath(QStringLiteral("address-book.csv")));
+                book.open(QIODevice::WriteOnly);
+                book.write(
+                    "Name,E-mail Address,Home Street,Home City,Home Postal Code,Home State,"
+                    "Home Country/Region,Home Phone,Home Fax,Home Mobile Phone,Business Street,"
+                    "Business City,Business Postal Code,Business State,Business Country/Region,"
+                    "Business Phone,Business Fax,Company,Notes\r\n"
+                    "Ann Öztürk,ann@reef.test,1 Harbour Road,Poole,BH15 1AA,Dorset,UK,"
+                    "01202 555123,,07700 900123,,,,,,,,,\"Skipper, Tuesdays\"\r\n"
+                    "José García,jose@bluereef.test,,,,,,,,,2 Quay,Weymouth,DT4 8AA,Dorset,UK,"
+                    "01305 555987,01305 555988,Blue Reef Charters,\r\n");
+                book.close();
+                files.nextOpen = book.fileName();
+                control<QPushButton>(dialog, "cmdNext2")->click();
+                failures += !save(dialog, out, QStringLiteral("import-contacts-sample"));
+                delete dialog;
             }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
