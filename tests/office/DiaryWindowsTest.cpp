@@ -413,7 +413,12 @@ TEST_F(DiaryWindows, StartUpOpensTheDiaryOnTheClocksDay) {
     StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(startUp.run(), StartUp::Result::Running);
     startUp.splash()->close();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* shown = startUp.mainWindow()->workspace().find<frmDiary>();
+            return shown && shown->isVisible();
+        },
+        10000));
     auto* diary = startUp.mainWindow()->workspace().find<frmDiary>();
     ASSERT_NE(diary, nullptr);
     EXPECT_TRUE(diary->isVisible());

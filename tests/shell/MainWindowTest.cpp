@@ -16,11 +16,11 @@
 #include "shell/EntryRegistry.h"
 #include "shell/MainWindow.h"
 #include "shell/MdiBackground.h"
-#include "widgets/NavigationBar.h"
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "store/Db.h"
 #include "support/TestWorld.h"
+#include "widgets/NavigationBar.h"
 
 namespace {
 
@@ -195,7 +195,8 @@ TEST_F(MainWindowTest, EveryNavigationItemHasItsMenuItemAndNoShortcutIsTwice) {
     for (const QString& key : navigationKeys) {
         QAction* item = main->action(key);
         ASSERT_NE(item, nullptr) << key.toStdString();
-        EXPECT_EQ(item->isEnabled(), main->navigationBar()->isItemEnabled(key)) << key.toStdString();
+        EXPECT_EQ(item->isEnabled(), main->navigationBar()->isItemEnabled(key))
+            << key.toStdString();
     }
     QSet<QString> seen;
     for (const EntryRegistry::Entry& e : TestWorld::entries().entries()) {
@@ -336,7 +337,7 @@ TEST(Background, SmallPicturesStretchLargeOnesAreCutAndOthersGiveTheBuiltInPictu
 TEST_F(MainWindowTest, TheBackgroundIsPaintedAtTheFirstResizeOnly) {
     main->setFirstResizePending(true);
     main->show();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->documentArea()->picture().isNull(); }, 10000));
     const QImage first = main->documentArea()->picture();
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(main->firstResizePending());

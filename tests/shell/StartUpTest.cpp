@@ -3,17 +3,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "shell/MainWindow.h"
-#include "widgets/NavigationBar.h"
 #include "shell/SingleInstance.h"
 #include "shell/StartUp.h"
 #include "shell/frmSplash.h"
@@ -22,14 +21,17 @@
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/TestWorld.h"
+#include "widgets/NavigationBar.h"
 
 namespace {
 
 void closeSplash(StartUp& startUp) {
     ASSERT_NE(startUp.splash(), nullptr);
     startUp.splash()->close();
-    // The rest of the start-up follows the splash's closing on the event loop.
-    QTest::qWait(10);
+    // The rest of the start-up follows the splash's closing on the event loop; a loaded machine
+    // may take a while to get there.
+    (void)QTest::qWaitFor([&] { return startUp.mainWindow() && startUp.mainWindow()->isVisible(); },
+                          10000);
 }
 
 TEST(StartUp, AMissingDatabaseIsCreatedAndTheProgramOpens) {
@@ -107,8 +109,7 @@ TEST(StartUp, AStartUpMessageCanStayOpenLongPastTheSplashTime) {
     EXPECT_TRUE(splashStayed);
     ASSERT_EQ(world.messages.shown().size(), 1u);
     // Once answered, the splash's time runs on and the program opens.
-    QTest::qWait(100);
-    EXPECT_TRUE(startUp.mainWindow()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startUp.mainWindow()->isVisible(); }, 10000));
 }
 
 // Another program holds the database while the program starts.
@@ -197,7 +198,7 @@ TEST(StartUp, DamageBeyondTheFirstPageIsFoundAndTheFileIsNeverWrittenTo) {
     closeSplash(startUp);
     const Database& database = startUp.mainWindow()->workspace().database();
     database.waitForIntegrityCheck();
-    QTest::qWait(250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !world.messages.shown().empty(); }, 10000));
     ASSERT_FALSE(world.messages.shown().empty());
     const QString said = world.messages.last()->text;
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
@@ -302,7 +303,8 @@ TEST(StartUp, TheTipOfTheDayFollowsTheSplashWhenTheSettingSaysSo) {
                                       QStringLiteral("Show Tips at Startup"),
                                       QLatin1String(c.stored));
         }
-        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(),
+                        60000);
         ASSERT_EQ(startUp.run(), StartUp::Result::Running);
         EXPECT_EQ(startUp.tip(), nullptr);
         closeSplash(startUp);
@@ -315,8 +317,7 @@ TEST(StartUp, ASecondCopyEndsWithoutAWindow) {
     TestWorld world;
     StartUp first(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     ASSERT_EQ(first.run(), StartUp::Result::Running);
-    StartUp second(world.services, world.settings(), world.folder(), TestWorld::entries(),
-                   60000);
+    StartUp second(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
     EXPECT_EQ(second.run(), StartUp::Result::AnotherCopy);
     EXPECT_EQ(second.mainWindow(), nullptr);
     EXPECT_EQ(second.splash(), nullptr);
