@@ -22,8 +22,6 @@
 #include "dives/DiveFormats.h"
 #include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
-#include "imaging/PictureFit.h"
-#include "imaging/ReadImageDetails.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
@@ -36,6 +34,7 @@
 #include "store/Db.h"
 #include "store/ReferenceLists.h"
 #include "store/Settings.h"
+#include "widgets/PhotoFrame.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -44,8 +43,7 @@ const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
 
 // The photo frame, 1815 x 2175 twips, on screen.
-const QSize kFrame(static_cast<int>(PictureFit::toPixels(PictureFit::kPhotoFrameWidth)),
-                   static_cast<int>(PictureFit::toPixels(PictureFit::kPhotoFrameHeight)));
+const QSize kFrame = PhotoFrame::size();
 
 // The oldest date of birth that can be entered; the day before it stands for "not known" and
 // shows as an empty box.
@@ -629,36 +627,11 @@ void frmCustomers::fillDiveLog() {
 }
 
 void frmCustomers::clearPhoto() {
-    imgPhoto->clear();
-    imgPhoto->setText(QStringLiteral("No Photo"));
-    imgPhoto->setGeometry(QRect(QPoint(0, 0), kFrame));
+    PhotoFrame::clear(imgPhoto);
 }
 
 void frmCustomers::showPhoto(const QByteArray& bytes) {
-    ReadImageDetails header;
-    header.ReadImageBytes(bytes);
-    if (header.ImageType() == ReadImageDetails::NotRecognised) {
-        return;
-    }
-    // The header gives the size the picture is fitted by; the picture is decoded at that size.
-    const QSizeF twips(PictureFit::toTwips(header.Width()), PictureFit::toTwips(header.Height()));
-    const QSizeF fitted = PictureFit::fitToFrame(
-        twips, QSizeF(PictureFit::kPhotoFrameWidth, PictureFit::kPhotoFrameHeight));
-    const QSize pixels(qRound(PictureFit::toPixels(fitted.width())),
-                       qRound(PictureFit::toPixels(fitted.height())));
-    if (pixels.isEmpty()) {
-        return;
-    }
-    const QImage picture = PhotoFile::decodeToFit(bytes, pixels);
-    if (picture.isNull()) {
-        return;
-    }
-    imgPhoto->setText(QString());
-    imgPhoto->setPixmap(QPixmap::fromImage(
-        picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-    const QRectF placed =
-        PictureFit::centredOn(QSizeF(pixels), QPointF(kFrame.width() / 2.0, kFrame.height() / 2.0));
-    imgPhoto->setGeometry(placed.toRect());
+    PhotoFrame::show(imgPhoto, bytes);
 }
 
 void frmCustomers::setLocked(bool locked) {
