@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -211,7 +212,15 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
 
     BusyCursor busy;
     fillPickLists();
-    roleChosen();
+    // The first role's members are shown when the window is first shown, unless a member was
+    // asked for before: a window opened on one member reads no other record first.
+}
+
+void frmStaff::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!recordShown_) {
+        roleChosen();
+    }
 }
 
 void frmStaff::buildDetails() {
@@ -530,6 +539,7 @@ void frmStaff::showEmpty(bool isNew) {
     fillCountries();
     clearPhoto();
     lstLog->clear();
+    logShown_ = true;
     lstQualifications->clear();
     lstAgencies->clear();
     {
@@ -546,13 +556,13 @@ void frmStaff::showEmpty(bool isNew) {
 
 void frmStaff::loadRecord() {
     BusyCursor busy;
+    recordShown_ = true;
     if (staffId_ < 0) {
         showEmpty(staffId_ == kNewMember);
         return;
     }
     std::optional<StaffMember> found;
     QByteArray photo;
-    std::vector<LoggedDive> log;
     std::vector<StaffQualification> qualifications;
     std::vector<StaffAgency> agencies;
     std::vector<Choice> offered;
@@ -568,7 +578,6 @@ void frmStaff::loadRecord() {
                     if (found->hasPhoto) {
                         photo = staff.photo(staffId_);
                     }
-                    log = staff.diveLog(staffId_);
                     qualifications = staff.qualifications(staffId_);
                     agencies = staff.agencies(staffId_);
                     offered = CourseCatalogueStore(db).shownAgencies();
@@ -608,7 +617,12 @@ void frmStaff::loadRecord() {
     if (!photo.isEmpty()) {
         showPhoto(photo);
     }
-    showDiveLog(log);
+    // The dive log, which can run to thousands of dives, is read when its tab is shown.
+    lstLog->clear();
+    logShown_ = false;
+    if (currentTabKey() == QLatin1String("Log")) {
+        showDiveLog();
+    }
     showQualifications(qualifications);
     showAgencies(agencies);
     PickLists::fill(cmbInstAgencies, offered);
@@ -616,7 +630,23 @@ void frmStaff::loadRecord() {
     shownAtLoad_ = fromFields();
 }
 
-void frmStaff::showDiveLog(const std::vector<LoggedDive>& log) {
+void frmStaff::showDiveLog() {
+    logShown_ = true;
+    if (staffId_ < 0) {
+        return;
+    }
+    std::vector<LoggedDive> log;
+    const qint64 id = staffId_;
+    {
+        BusyCursor busy;
+        if (!attempt(workspace_.services().messages, this,
+                     QStringLiteral("The dive log could not be read from the database."), [&] {
+                         Db db = workspace_.database().open();
+                         log = StaffStore(db).diveLog(id);
+                     })) {
+            return;
+        }
+    }
     std::vector<ReportList::Row> rows;
     rows.reserve(log.size());
     for (const LoggedDive& d : log) {
@@ -628,6 +658,10 @@ void frmStaff::showDiveLog(const std::vector<LoggedDive>& log) {
     }
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
+}
+
+QString frmStaff::currentTabKey() const {
+    return TabStrip1->tabBar()->tabData(TabStrip1->currentIndex()).toString();
 }
 
 void frmStaff::showQualifications(const std::vector<StaffQualification>& list) {
@@ -752,6 +786,9 @@ void frmStaff::tabChanged(int index) {
         return;
     }
     previousTab_ = index;
+    if (key == QLatin1String("Log") && !logShown_) {
+        showDiveLog();
+    }
 }
 
 bool frmStaff::mayLeaveNewMember() {

@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
 }
 
 TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
-    for (const char* key : {"Diary", "TripList", "View", "settings", "coursemgmt"}) {
+    for (const char* key : {"Diary", "TripList", "View", "settings", "coursescompleted"}) {
         EXPECT_FALSE(main->action(QLatin1String(key))->isEnabled()) << key;
         EXPECT_TRUE(main->action(QLatin1String(key))->isVisible()) << key;
         EXPECT_FALSE(main->navigationBar()->isItemEnabled(QLatin1String(key))) << key;
