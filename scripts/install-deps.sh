@@ -11,7 +11,8 @@ packages=(
   xvfb xauth
   fonts-liberation fonts-dejavu-core
   libsqlite3-dev poppler-utils sqlite3 time
-  iso-codes
+  iso-codes desktop-file-utils appstream libxml2-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,6 +1,9 @@
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/AllFeatures.h"
+#include "app/CommandLine.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
@@ -13,6 +16,23 @@
 #include "store/Settings.h"
 
 int main(int argc, char* argv[]) {
+    // Help and version are printed before anything else, so that they need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    const CommandLine::Parsed command = CommandLine::parse(arguments);
+    switch (command.action) {
+        case CommandLine::Parsed::Action::Print:
+            std::fputs(command.output.toLocal8Bit().constData(), stdout);
+            return 0;
+        case CommandLine::Parsed::Action::Fail:
+            std::fputs(command.output.toLocal8Bit().constData(), stderr);
+            return 2;
+        case CommandLine::Parsed::Action::Run:
+            break;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vevudivize"));
     QApplication::setApplicationVersion(AppInfo::version());
@@ -33,6 +53,9 @@ int main(int argc, char* argv[]) {
     registerAllFeatures(entries);
 
     StartUp startUp(services, settings, QCoreApplication::applicationDirPath(), entries);
+    if (!command.databasePath.isEmpty()) {
+        startUp.setDatabasePath(command.databasePath);
+    }
     switch (startUp.run()) {
         case StartUp::Result::AnotherCopy:
             return 0;  // a second start ends silently

@@ -21,6 +21,7 @@
 #include "courses/CourseRunStore.h"
 #include "customers/CustomerPrintout.h"
 #include "dives/DiveFormats.h"
+#include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
 #include "imaging/PictureFit.h"
 #include "imaging/ReadImageDetails.h"
@@ -222,6 +223,10 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     connect(cmdSave, &QPushButton::clicked, this, &frmCustomers::save);
     connect(cmdDeleteCustomer, &QPushButton::clicked, this, &frmCustomers::deleteCustomer);
     connect(cmdPrint, &QPushButton::clicked, this, &frmCustomers::printDetails);
+    connect(cmdExportUddf, &QPushButton::clicked, this, [this] {
+        exportDiveLogUddf(workspace_, this, UddfExport::Whose::Customer, customerId_,
+                          txtFirstName->text() + QLatin1Char(' ') + txtLastName->text());
+    });
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
     connect(btnShowCourse, &QPushButton::clicked, this,
             [this] { showCourse(courseList->selectedRow()); });
@@ -346,8 +351,13 @@ void frmCustomers::buildLog() {
     cmdShowRoster->setObjectName(QStringLiteral("cmdShowRoster"));
     cmdShowLog = new QPushButton(QStringLiteral("Show Log For Selected Dive"), tabLog);
     cmdShowLog->setObjectName(QStringLiteral("cmdShowLog"));
+    cmdExportUddf = new QPushButton(QStringLiteral("Export Dive Log (UDDF)..."), tabLog);
+    cmdExportUddf->setObjectName(QStringLiteral("cmdExportUddf"));
+    cmdExportUddf->setToolTip(
+        QStringLiteral("Save this customer's dives for their own dive-log program"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPrintLog);
+    buttons->addWidget(cmdExportUddf);
     buttons->addStretch();
     buttons->addWidget(cmdShowRoster);
     buttons->addWidget(cmdShowLog);
@@ -463,15 +473,7 @@ void frmCustomers::fillTrainingLevels(qint64 agencyId) {
     cmbTrainingLevel->setCurrentIndex(0);
 }
 
-void frmCustomers::loadNew() {
-    loaded_.reset();
-    DTPicker1->setDate(workspace_.services().clock.today());
-    chkLocked->setChecked(false);
-    setLocked(false);
-    cmdPrint->setEnabled(false);
-    cmdDeleteCustomer->setEnabled(false);
-    setCustomerId(-1);
-    setWindowTitle(QStringLiteral(" Adding New Customer"));
+void frmCustomers::clearFields() {
     for (QLineEdit* edit : {txtFirstName, txtLastName, txtTelephone, txtEmail, txtHotel, txtRoom,
                             txtEmergencyName, txtEmergencyTelephone, txtEmergencyEmail}) {
         edit->clear();
@@ -479,6 +481,22 @@ void frmCustomers::loadNew() {
     for (QPlainTextEdit* edit : {txtComments, txtAddress, txtEmergencyAddress}) {
         edit->clear();
     }
+    lstLog->clear();
+    cmdExportUddf->setEnabled(false);
+    courseList->clear();
+    clearPhoto();
+}
+
+void frmCustomers::loadNew() {
+    loaded_.reset();
+    clearFields();
+    DTPicker1->setDate(workspace_.services().clock.today());
+    chkLocked->setChecked(false);
+    setLocked(false);
+    cmdPrint->setEnabled(false);
+    cmdDeleteCustomer->setEnabled(false);
+    setCustomerId(-1);
+    setWindowTitle(QStringLiteral(" Adding New Customer"));
     cmbInsurance->setCurrentText(kNo);
     cmbMedical->setCurrentText(kNo);
     cmbAgencyLevel->setCurrentIndex(0);
@@ -487,9 +505,6 @@ void frmCustomers::loadNew() {
     loadedTrainingLevel_ = -1;
     cmbCountry->setCurrentIndex(cmbCountry->count() > 0 ? 0 : -1);
     cmbEmergencyCountry->setCurrentIndex(cmbEmergencyCountry->count() > 0 ? 0 : -1);
-    lstLog->clear();
-    courseList->clear();
-    clearPhoto();
     setProperty("helpTopic", 16);
 }
 
@@ -521,7 +536,7 @@ void frmCustomers::loadExisting(qint64 id) {
     cmdPrint->setEnabled(true);
     chkLocked->setChecked(true);
     setLocked(true);
-    clearPhoto();
+    clearFields();
     loaded_ = found;
     if (!read || !found) {
         // The customer was deleted meanwhile: the record stays empty under its caption.
@@ -616,6 +631,7 @@ void frmCustomers::fillDiveLog() {
             });
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
+    cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
 }
 
 void frmCustomers::clearPhoto() {

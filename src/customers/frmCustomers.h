@@ -44,6 +44,7 @@ private:
     // Whether the window may let go of what it shows (asks about a new record not saved yet).
     bool mayLeaveRecord();
     void setCustomerId(qint64 id);
+    void clearFields();
     void loadNew();
     void loadExisting(qint64 id);
     void fillPickLists();
@@ -114,6 +115,7 @@ private:
     QPushButton* cmdPrintLog = nullptr;
     QPushButton* cmdShowRoster = nullptr;
     QPushButton* cmdShowLog = nullptr;
+    QPushButton* cmdExportUddf = nullptr;
     ReportList* courseList = nullptr;
     QPushButton* btnShowCourse = nullptr;
 

@@ -14,6 +14,20 @@ void RosterStore::unlinkCustomer(qint64 customerId) {
              {Db::id(customerId)});
 }
 
+void RosterStore::removeEquipmentAllocationsOfType(qint64 typeId) {
+    db_.exec(QStringLiteral("DELETE FROM triplist_equipment WHERE equipment_id IN "
+                            "(SELECT id FROM Equipment_Stock WHERE equipment_type = ?)"),
+             {Db::id(typeId)});
+}
+
+void RosterStore::replaceSite(qint64 siteId, qint64 replacementId) {
+    for (const char* column : {"divesite1", "divesite2", "divesite3", "divesite4"}) {
+        db_.exec(QStringLiteral("UPDATE dives SET ") + QLatin1String(column) +
+                     QStringLiteral(" = ? WHERE ") + QLatin1String(column) + QStringLiteral(" = ?"),
+                 {Db::id(replacementId), Db::id(siteId)});
+    }
+}
+
 void RosterStore::unlinkStaff(qint64 staffId) {
     db_.exec(QStringLiteral("UPDATE triplist SET staff_id = -1 WHERE staff_id = ?"),
              {Db::id(staffId)});

@@ -15,6 +15,11 @@ public:
                        const QString& role);
     // A deleted customer's entries stay on their rosters under the stored name, unlinked (-1).
     void unlinkCustomer(qint64 customerId);
+    // Takes every item of that equipment type off every trip roster.
+    void removeEquipmentAllocationsOfType(qint64 typeId);
+    // Every trip that names the site as any of its four dives names the replacement instead,
+    // whatever its number of dives.
+    void replaceSite(qint64 siteId, qint64 replacementId);
     // A deleted staff member's entries stay on their rosters under the stored name, unlinked.
     void unlinkStaff(qint64 staffId);
 

@@ -26,5 +26,7 @@ inline QString databaseFileName() {
 inline QString tipFileName() {
     return QStringLiteral("TIPOFDAY.TXT");
 }
+// The tip file: beside the program first, then in the share folder of an installed program.
+QString tipFile(const QString& programFolder);
 
 }  // namespace AppInfo

@@ -113,3 +113,11 @@ public:
     // Shows that course run's details in front, listing runs by date on its start date.
     virtual void gotoCourse(qint64 runId) = 0;
 };
+
+// The contact import dialog, object name "frmImportContacts".
+class ContactImportHandOff {
+public:
+    virtual ~ContactImportHandOff() = default;
+    // Runs the import as a modal dialog; it closes itself when done or cancelled.
+    virtual void importContacts() = 0;
+};

@@ -24,7 +24,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Services& services, Settings& settings, const QString& programFolder,
-               const EntryRegistry& entries);
+               const EntryRegistry& entries, const QString& databasePath = {});
     ~MainWindow() override;
 
     Workspace& workspace() { return *workspace_; }

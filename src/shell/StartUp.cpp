@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "shell/Workspace.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
+#include "store/DataLocation.h"
 #include "store/Database.h"
 #include "store/DbError.h"
 #include "store/SchemaUpgrade.h"
@@ -31,9 +33,17 @@ StartUp::~StartUp() {
 }
 
 StartUp::Result StartUp::run() {
-    const QString databasePath = QDir(programFolder_).filePath(AppInfo::databaseFileName());
+    if (databasePath_.isEmpty()) {
+        const DataLocation::Choice place = DataLocation::choose(programFolder_);
+        if (!place.besideProgram) {
+            QDir().mkpath(place.folder);
+            dataLocationNote_ = place.reason;
+        }
+        databasePath_ = QDir(place.folder).filePath(AppInfo::databaseFileName());
+    }
+    databasePath_ = QFileInfo(databasePath_).absoluteFilePath();
     // A second copy on the same database ends before it shows anything.
-    instance_ = std::make_unique<SingleInstance>(databasePath);
+    instance_ = std::make_unique<SingleInstance>(databasePath_);
     QString lockProblem;
     switch (instance_->acquire(&lockProblem)) {
         case SingleInstance::Result::Acquired:
@@ -47,7 +57,9 @@ StartUp::Result StartUp::run() {
     }
 
     // The main window is made hidden; the program folder is recorded in its workspace.
-    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_, entries_);
+    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_, entries_,
+                                         databasePath_);
+    main_->workspace().state().dataLocationNote = dataLocationNote_;
     connect(main_.get(), &MainWindow::quitRequested, this, &StartUp::quitRequested);
 
     splash_ = new frmSplash(splashMilliseconds_);
@@ -126,6 +138,15 @@ void StartUp::prepareDatabase() {
             case Database::State::Missing:
                 // A first start, or a file that was removed: there is no data to lose, so the
                 // school gets a new, empty database.
+                if (databaseNamed_ &&
+                    ask({QStringLiteral("There is no database %1.\n\nMake a new, empty school "
+                                        "database there?")
+                             .arg(database.path()),
+                         AppInfo::title(), Messages::Icon::Question, Messages::Buttons::YesNo}) !=
+                        Messages::Answer::Yes) {
+                    databaseUsable_ = false;
+                    return;
+                }
                 try {
                     Database::create(database.path());
                 } catch (const DbError& e) {
@@ -178,7 +199,10 @@ void StartUp::finish() {
     }
     main_->hide();
     main_->showMaximized();
-    main_->openEntry(QStringLiteral("Diary"));
+    if (databaseUsable_) {
+        // Without the database the diary has nothing to show; start-up has said why.
+        main_->openEntry(QStringLiteral("Diary"));
+    }
     main_->raise();
     main_->activateWindow();
     Q_EMIT mainWindowShown();

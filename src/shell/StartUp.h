@@ -26,6 +26,13 @@ public:
             const EntryRegistry& entries, int splashMilliseconds = 8000);
     ~StartUp() override;
 
+    // The school's database: the file given on the command line. Without it the program's
+    // "vevudivize.mdb" beside the program or in the user's data folder (DataLocation).
+    void setDatabasePath(const QString& path) {
+        databasePath_ = path;
+        databaseNamed_ = !path.isEmpty();
+    }
+
     // Runs every step up to the splash screen; the rest follows when the splash closes.
     Result run();
 
@@ -52,6 +59,10 @@ private:
     Services& services_;
     Settings& settings_;
     QString programFolder_;
+    QString databasePath_;
+    QString dataLocationNote_;
+    // A database the user named is not made new without asking: it may be a mistyped name.
+    bool databaseNamed_ = false;
     const EntryRegistry& entries_;
     int splashMilliseconds_;
     std::unique_ptr<SingleInstance> instance_;

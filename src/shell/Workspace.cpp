@@ -7,12 +7,13 @@
 #include "shell/AppInfo.h"
 
 Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
-                     const QString& programFolder)
+                     const QString& programFolder, const QString& databasePath)
     : QObject(&area),
       area_(area),
       services_(services),
       settings_(settings),
-      database_(QDir(programFolder).filePath(AppInfo::databaseFileName())) {
+      database_(databasePath.isEmpty() ? QDir(programFolder).filePath(AppInfo::databaseFileName())
+                                       : databasePath) {
     state_.programFolder = programFolder;
     state_.databasePath = database_.path();
 }

@@ -26,7 +26,9 @@ class Workspace : public QObject {
 public:
     using Factory = std::function<QWidget*(Workspace&)>;
 
-    Workspace(QMdiArea& area, Services& services, Settings& settings, const QString& programFolder);
+    // The database is the program folder's "vevudivize.mdb" unless `databasePath` names another.
+    Workspace(QMdiArea& area, Services& services, Settings& settings, const QString& programFolder,
+              const QString& databasePath = {});
     ~Workspace() override;
 
     ProgramState& state() { return state_; }

@@ -49,6 +49,10 @@ QString frmSystemInfo::describe(const ProgramState& state, const Settings& setti
           << QStringLiteral("SQLite version: %1").arg(sqliteVersion())
           << QStringLiteral("Program folder: %1").arg(state.programFolder)
           << QStringLiteral("Database: %1").arg(state.databasePath)
+          << (state.dataLocationNote.isEmpty()
+                  ? QStringLiteral("Data folder: the program folder")
+                  : QStringLiteral("Data folder: %1, because %2")
+                        .arg(QFileInfo(state.databasePath).absolutePath(), state.dataLocationNote))
           << QStringLiteral("Database size: %1").arg(size)
           << QStringLiteral("Settings file: %1").arg(settings.filePath());
     return lines.join(QLatin1Char('\n'));

@@ -84,7 +84,7 @@ frmTip::frmTip(Settings& settings, const QString& programFolder, QWidget* parent
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setShowTipsAtStartup(on); });
 
-    const QString file = QDir(programFolder).filePath(AppInfo::tipFileName());
+    const QString file = AppInfo::tipFile(programFolder);
     if (!loadTips(file)) {
         lblTipText->setText(QStringLiteral("That the ") + AppInfo::tipFileName() +
                             QStringLiteral(" file was not found? ") + QStringLiteral("\r\n\r\n") +
@@ -124,4 +124,12 @@ void frmTip::showNextTip() {
     pick = std::clamp(pick, 1, n);
     currentTip_ = pick;
     lblTipText->setText(tips_[pick - 1]);
+}
+
+QString AppInfo::tipFile(const QString& programFolder) {
+    const QDir folder(programFolder);
+    const QString beside = folder.filePath(tipFileName());
+    const QString installed =
+        folder.filePath(QStringLiteral("../share/vevudivize/") + tipFileName());
+    return !QFile::exists(beside) && QFile::exists(installed) ? QDir::cleanPath(installed) : beside;
 }

@@ -259,6 +259,19 @@ void Database::waitForIntegrityCheck() const {
     }
 }
 
+void Database::forgetFindings() const {
+    if (gate_->run) {
+        gate_->run->cancel();
+    }
+    gate_->check = {};
+    gate_->run.reset();
+    gate_->refusal.clear();
+}
+
+QString Database::integrityFinding(const QString& path) {
+    return quickCheck(path, std::make_shared<CheckRun>());
+}
+
 void Database::create(const QString& path) {
     const QFileInfo target(path);
     if (target.exists()) {

@@ -60,6 +60,13 @@ public:
     bool integrityCheckDone(QString* problem = nullptr) const;
     // Waits for the check (used before the first write and by tests).
     void waitForIntegrityCheck() const;
+    // The file was replaced by a checked one (a restore, a repair): the old findings and
+    // refusals no longer hold.
+    void forgetFindings() const;
+
+    // SQLite's quick_check of the file at `path` on a read-only connection of its own: empty
+    // when the file is sound, else its first findings.
+    static QString integrityFinding(const QString& path);
 
     // Makes a new database file with every table, index and reference row, readable and
     // writable by its owner and the owner's group (never by others). Refuses to touch an

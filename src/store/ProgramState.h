@@ -7,9 +7,12 @@
 struct ProgramState {
     QString programFolder;
     QString databasePath;
+    // Why the database is not beside the program, when it is not (shown in the system
+    // information); empty when it is.
+    QString dataLocationNote;
 
     // The customer that the customer record shows when it opens; -1 means a new, empty record.
-    long CurrentCustomerId = -1;
+    qint64 CurrentCustomerId = -1;
     QString CurrentCustomerName;
 
     bool SitesOpenFailed = false;
@@ -17,14 +20,14 @@ struct ProgramState {
     bool PrintLogForCustomer = false;
 
     // The trip shown in the trip roster.
-    long CurrentDiveID = -1;
+    qint64 CurrentDiveID = -1;
 
     bool SuppressListClicks = false;
-    long CurrentPhotoID = -1;
-    long SiteToDeleteID = -1;
+    qint64 CurrentPhotoID = -1;
+    qint64 SiteToDeleteID = -1;
 
-    long CurrentEquipmentTypeID = -1;
-    long CurrentStockID = -1;
+    qint64 CurrentEquipmentTypeID = -1;
+    qint64 CurrentStockID = -1;
 
     // The day a new note is dated with (a date number), set by the diary before opening notes.
     long NewNoteDate = 0;

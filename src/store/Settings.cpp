@@ -35,6 +35,20 @@ void Settings::setValue(const QString& section, const QString& key, const QStrin
     store_->sync();
 }
 
+QString Settings::writeProblem() const {
+    switch (store_->status()) {
+        case QSettings::NoError:
+            return {};
+        case QSettings::AccessError:
+            return QStringLiteral("The settings file %1 cannot be written by this account.")
+                .arg(store_->fileName());
+        case QSettings::FormatError:
+            return QStringLiteral("The settings file %1 is not a settings file any more.")
+                .arg(store_->fileName());
+    }
+    return {};
+}
+
 bool Settings::showTipsAtStartup() const {
     return value(kSetup, QStringLiteral("Show Tips at Startup"), QStringLiteral("1")) ==
            QLatin1String("1");

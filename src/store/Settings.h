@@ -21,6 +21,8 @@ public:
 
     QString value(const QString& section, const QString& key, const QString& fallback = {}) const;
     void setValue(const QString& section, const QString& key, const QString& value);
+    // Why the last values could not be written to the file; empty when they were.
+    QString writeProblem() const;
     QString filePath() const;
 
     // Every key the program reads, with its default when absent.

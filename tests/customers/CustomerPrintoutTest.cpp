@@ -132,8 +132,8 @@ TEST(CustomerPrintout, CoursesAreListedBetweenRulesWithTheInstructorsNumbers) {
         EXPECT_EQ(r.x1, 500);
         EXPECT_EQ(r.x2, 10500);
     }
-    EXPECT_LT(rules[0].y1, canvas.findText(QStringLiteral("Course Name"))->y1);
-    EXPECT_LT(canvas.findText(QStringLiteral("Course Name"))->y1, rules[1].y1);
+    EXPECT_LT(rules[0].y1, canvas.printed(QStringLiteral("Course Name")).y1);
+    EXPECT_LT(canvas.printed(QStringLiteral("Course Name")).y1, rules[1].y1);
     EXPECT_LT(rules[1].y1, date->y1);
     EXPECT_LT(date->y1, rules[2].y1);
 

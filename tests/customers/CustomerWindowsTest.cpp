@@ -139,6 +139,7 @@ TEST_F(CustomerWindows, EveryNamedControlIsThereWithItsCaption) {
         {"frmCustomers", "cmdPrintLog", "Print Dive Logs"},
         {"frmCustomers", "cmdShowRoster", "Show Roster For Selected Dive"},
         {"frmCustomers", "cmdShowLog", "Show Log For Selected Dive"},
+        {"frmCustomers", "cmdExportUddf", "Export Dive Log (UDDF)..."},
         {"frmCustomers", "btnShowCourse", "Show Selected Course in Course Manager"},
         {"frmCustomers", "cmdPrint", "Print Details"},
         {"frmCustomers", "cmdSave", "Save Changes"},
@@ -676,6 +677,47 @@ TEST_F(CustomerWindows, TheDiveLogShowsDurationsAndDepthsInTheUnitsSet) {
               (QStringList{QStringLiteral("02/01/2026"), QStringLiteral("1"), QStringLiteral("AM"),
                            QStringLiteral("Blue Hole"), QStringLiteral("0 mins"),
                            QStringLiteral("60 ft"), QStringLiteral("2")}));
+}
+
+TEST_F(CustomerWindows, TheDiveLogGoesToAUddfFileTheUserNames) {
+    const qint64 empty = add("Bo", "Lund");
+    QWidget* r = openRecord(empty);
+    EXPECT_FALSE(control<QPushButton>(r, "cmdExportUddf")->isEnabled());
+    const qint64 id = add("Ana", "Kim");
+    {
+        Db db = world.database().open();
+        SchoolRows rows(db);
+        const auto dive = rows.loggedDive({.customer = id});
+        rows.logAnotherDive(dive.entry, 2, QStringLiteral("11:00"), QStringLiteral("11:30"), 12);
+    }
+    r = openRecord(id);
+    auto* button = control<QPushButton>(r, "cmdExportUddf");
+    ASSERT_TRUE(button->isEnabled());
+
+    world.files.cancel();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(world.messages.shown().empty());
+
+    // A name without a suffix gets ".uddf".
+    world.files.choose(world.path(QStringLiteral("ana")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(world.files.filters().last(), QStringLiteral("UDDF files (*.uddf)|*.uddf"));
+    const QString file = world.path(QStringLiteral("ana.uddf"));
+    ASSERT_NE(world.messages.last(), nullptr);
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Information);
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("The dive log of Ana Kim was exported to ") + file +
+                  QStringLiteral(": 2 dives."));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("<uddf"));
+
+    // A folder that is not there: said in words, nothing written.
+    world.files.choose(world.path(QStringLiteral("gone/ana.uddf")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("does not exist")));
+    EXPECT_FALSE(QFile::exists(world.path(QStringLiteral("gone/ana.uddf"))));
 }
 
 class EmailExportFromMainWindow : public ::testing::Test {

@@ -132,8 +132,8 @@ TEST_F(PageRenderingTest, CentredTitleOverAnEvenNumberOfSheetsIsSplitOverTheMidd
         EXPECT_TRUE(pagesWith(QStringLiteral("ABCDEFGH")).empty());
         // The left half ends at the left sheet's right edge; the right half starts at the
         // right sheet's left edge.
-        EXPECT_DOUBLE_EQ(canvas.findText(QStringLiteral("ABCD"))->x1, kPrintableWidth - 800);
-        EXPECT_DOUBLE_EQ(canvas.findText(QStringLiteral("EFGH"))->x1, 0);
+        EXPECT_DOUBLE_EQ(canvas.printed(QStringLiteral("ABCD")).x1, kPrintableWidth - 800);
+        EXPECT_DOUBLE_EQ(canvas.printed(QStringLiteral("EFGH")).x1, 0);
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(PageRenderingTest, CentredTitleWiderThanTheSheetStartsAtTheLeftMargin) {
     ReportGrid grid = textGrid(3, 2);
     const QString wide(60, QLatin1Char('W'));  // 12000 twips at 20 points
     print(grid, 8 + 128, 99, 19, wide);
-    EXPECT_DOUBLE_EQ(canvas.findText(wide)->x1, 0);
+    EXPECT_DOUBLE_EQ(canvas.printed(wide).x1, 0);
 }
 
 TEST_F(PageRenderingTest, PageNumbersGoWhereTheirLocationSays) {
@@ -256,8 +256,8 @@ TEST_F(PageRenderingTest, RosterHeadingHasItsLabelledFillInLinesOnTheFirstRowOfS
     EXPECT_DOUBLE_EQ(site->x1, 500 + 1200 + 200);
     EXPECT_DOUBLE_EQ(site->y1, 900 + 240 - 20 - 240);
     // The body starts 300 below the heading's end; later sheets have no roster heading.
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(0, 0), 1)->y1, 1980 + 240 + 300);
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(0, 0), 2)->y1, 600);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(0, 0), 1).y1, 1980 + 240 + 300);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(0, 0), 2).y1, 600);
     EXPECT_EQ(engine.RosterSiteName(), QStringLiteral("Blue Hole"));
 }
 
@@ -302,9 +302,9 @@ TEST_F(PageRenderingTest, SingleLineIsLoweredInRowsTallerThanTheFirst) {
     grid.setRowHeight(2, 240);
     print(grid, 648);
 
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(0, 0))->y1, 1200);
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(1, 0))->y1, 1200 + 240 + 400 / 3.5);
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(2, 0))->y1, 1200 + 240 + 400);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(0, 0)).y1, 1200);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(1, 0)).y1, 1200 + 240 + 400 / 3.5);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(2, 0)).y1, 1200 + 240 + 400);
 }
 
 TEST_F(PageRenderingTest, WrappedLinesArePrintedOneUnderTheOther) {
@@ -411,8 +411,8 @@ TEST_F(PageRenderingTest, CellFontsAndTextColoursOnlyWhenAsked) {
         EXPECT_EQ(styled->italic, c.fonts);
         EXPECT_FALSE(styled->underline);
         EXPECT_EQ(styled->textColour, c.body);
-        EXPECT_FALSE(canvas.findText(cellText(1, 1))->bold);
-        EXPECT_EQ(canvas.findText(cellText(0, 0))->textColour, c.heading);
+        EXPECT_FALSE(canvas.printed(cellText(1, 1)).bold);
+        EXPECT_EQ(canvas.printed(cellText(0, 0)).textColour, c.heading);
     }
 }
 

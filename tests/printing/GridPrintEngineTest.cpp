@@ -276,7 +276,7 @@ TEST_F(GridPrintEngineTest, HeadingsAreNotRepeatedWhenARowWouldNotFitUnderThem) 
     ASSERT_EQ(canvas.pages(), 3);
     EXPECT_EQ(canvas.findText(cellText(0, 0), 2), nullptr);
     // Taller than the heading row, its one line is lowered by a 3.5th of its height.
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(1, 0), 2)->y1, 600 + 300 + 11000 / 3.5);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(1, 0), 2).y1, 600 + 300 + 11000 / 3.5);
 }
 
 TEST_F(GridPrintEngineTest, RowsStayOnTheSheetWithNarrowUnprintableBorders) {
@@ -470,9 +470,9 @@ TEST_F(GridPrintEngineTest, RunPutsBackTheGridSelectionRedrawAndPrinterFont) {
     EXPECT_EQ(canvas.fontSize(), 12);
     EXPECT_TRUE(canvas.fontBold());
     // While printing, the grid's font was the printer's.
-    EXPECT_EQ(canvas.findText(cellText(1, 0))->fontName, QStringLiteral("Arial"));
-    EXPECT_EQ(canvas.findText(cellText(1, 0))->fontSize, 10);
-    EXPECT_FALSE(canvas.findText(cellText(1, 0))->bold);
+    EXPECT_EQ(canvas.printed(cellText(1, 0)).fontName, QStringLiteral("Arial"));
+    EXPECT_EQ(canvas.printed(cellText(1, 0)).fontSize, 10);
+    EXPECT_FALSE(canvas.printed(cellText(1, 0)).bold);
 }
 
 TEST_F(GridPrintEngineTest, ProgressShowsEveryPageAndHidesAtTheEnd) {
@@ -597,8 +597,8 @@ TEST_F(GridPrintEngineTest, MarginsTakeRoomFromTheBody) {
     engine.PrintGridAPI();
 
     // The top margin is 1080 below the printable area's top edge.
-    EXPECT_DOUBLE_EQ(canvas.findText(QStringLiteral("Report"))->y1, 1080);
-    EXPECT_DOUBLE_EQ(canvas.findText(cellText(0, 0))->y1, 1080 + 1200);
+    EXPECT_DOUBLE_EQ(canvas.printed(QStringLiteral("Report")).y1, 1080);
+    EXPECT_DOUBLE_EQ(canvas.printed(cellText(0, 0)).y1, 1080 + 1200);
     EXPECT_DOUBLE_EQ(engine.lastJob().availableHeight, kPrintableHeight - 1440 - 360);
 }
 

@@ -135,22 +135,38 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptionsAndShortcuts) {
     EXPECT_EQ(help->text(), QStringLiteral("Help"));
 }
 
-TEST_F(MainWindowTest, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
-    for (const char* key : {"Diary", "TripList", "View", "settings", "coursescompleted"}) {
-        EXPECT_FALSE(main->action(QLatin1String(key))->isEnabled()) << key;
-        EXPECT_TRUE(main->action(QLatin1String(key))->isVisible()) << key;
-        EXPECT_FALSE(main->navigationBar()->isItemEnabled(QLatin1String(key))) << key;
-        EXPECT_NE(main->navigationBar()->item(QLatin1String(key)), nullptr) << key;
+TEST(MainWindowEntries, EntriesWithoutTheirWindowsStayVisibleAndDisabled) {
+    // A program in which no feature has registered yet: only the shell's own entries open.
+    TestWorld world;
+    const EntryRegistry bare;
+    MainWindow main(world.services, world.settings(), world.folder(), bare);
+    main.fillNavigationBar();
+    for (const EntryRegistry::Entry& e : bare.entries()) {
+        const bool shells = e.key == QLatin1String("Exit") || e.key == QLatin1String("Help") ||
+                            e.key == QLatin1String("About");
+        EXPECT_EQ(main.action(e.key)->isEnabled(), shells) << e.key.toStdString();
+        EXPECT_TRUE(main.action(e.key)->isVisible()) << e.key.toStdString();
+        if (!e.group.isEmpty()) {
+            EXPECT_NE(main.navigationBar()->item(e.key), nullptr) << e.key.toStdString();
+            EXPECT_EQ(main.navigationBar()->isItemEnabled(e.key), shells) << e.key.toStdString();
+        }
     }
-    for (const char* key : {"Search", "Add", "Emails", "Help", "About"}) {
+    // A click on a disabled item does nothing.
+    main.navigationBar()->click(QStringLiteral("Diary"));
+    main.openEntry(QStringLiteral("Diary"));
+    EXPECT_TRUE(main.documentArea()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, EveryEntryAFeatureServesIsEnabled) {
+    for (const EntryRegistry::Entry& e : TestWorld::entries().entries()) {
+        const bool served = TestWorld::entries().hasOpener(e.key) ||
+                            e.key == QLatin1String("Exit") || e.key == QLatin1String("Help") ||
+                            e.key == QLatin1String("About");
+        EXPECT_EQ(main->action(e.key)->isEnabled(), served) << e.key.toStdString();
+    }
+    for (const char* key : {"Search", "Add", "Emails", "Help", "About", "View", "Types"}) {
         EXPECT_TRUE(main->action(QLatin1String(key))->isEnabled()) << key;
     }
-    EXPECT_TRUE(main->action(QStringLiteral("Help"))->isEnabled());
-    EXPECT_TRUE(main->action(QStringLiteral("About"))->isEnabled());
-    EXPECT_TRUE(main->navigationBar()->isItemEnabled(QStringLiteral("Help")));
-    // A click on a disabled item does nothing.
-    main->navigationBar()->click(QStringLiteral("Diary"));
-    EXPECT_TRUE(main->documentArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, HelpOpensTheContentsAndF1TheActiveWindowsTopic) {

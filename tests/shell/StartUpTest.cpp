@@ -266,8 +266,8 @@ TEST(StartUp, TheLockIsBesideTheDatabaseWhateverTheTemporaryFolder) {
 
 TEST(StartUp, ALockThatCannotBeMadeIsSaidAndNotSilent) {
     TestWorld world;
-    const QString missing = world.path(QStringLiteral("no/such/folder"));
-    StartUp startUp(world.services, world.settings(), missing, TestWorld::entries(), 60000);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    startUp.setDatabasePath(world.path(QStringLiteral("no/such/folder/vevudivize.mdb")));
     EXPECT_EQ(startUp.run(), StartUp::Result::CannotStart);
     ASSERT_EQ(world.messages.shown().size(), 1u);
     EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("vevudivize.mdb.lock")));

@@ -1,5 +1,8 @@
 #include "support/RecordingCanvas.h"
 
+#include <stdexcept>
+#include <string>
+
 #include <algorithm>
 
 namespace {
@@ -201,4 +204,12 @@ const RecordingCanvas::Call* RecordingCanvas::findBox(double x, double y, int pa
 void RecordingCanvas::clear() {
     calls.clear();
     page_ = 0;
+}
+
+const RecordingCanvas::Call& RecordingCanvas::printed(const QString& text, int page) const {
+    if (const Call* call = findText(text, page)) {
+        return *call;
+    }
+    throw std::runtime_error("nothing printed reads \"" + text.toStdString() + "\"" +
+                             (page > 0 ? " on page " + std::to_string(page) : std::string()));
 }

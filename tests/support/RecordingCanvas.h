@@ -97,6 +97,9 @@ public:
     QStringList textStrings(int page = 0) const;
     // The first text call with exactly this text (on that page), or null.
     const Call* findText(const QString& text, int page = 0) const;
+    // The same, for a text the test expects: a missing one fails the test with its text instead
+    // of crashing the test program.
+    const Call& printed(const QString& text, int page = 0) const;
     // The box drawn with its top left corner at (x, y) on the page, or null.
     const Call* findBox(double x, double y, int page = 0) const;
     void clear();

@@ -10,10 +10,12 @@ class RecordingDesktop final : public Desktop {
 public:
     bool openUrl(const QUrl& url) override {
         urls.push_back(url);
-        return true;
+        return opens;
     }
     void showHelp(int topic) override { helpTopics.push_back(topic); }
 
     QList<QUrl> urls;
     QList<int> helpTopics;
+    // Whether the desktop manages to open what it is asked to.
+    bool opens = true;
 };

@@ -97,6 +97,82 @@ qint64 SchoolRows::logAnotherDive(qint64 entry, int diveNumber, const QString& t
         {Db::id(entry), diveNumber, timeIn, timeOut, maxDepth});
 }
 
+qint64 SchoolRows::equipmentType(const QString& name, bool hidden, int colorder) {
+    const int order = colorder > 0 ? colorder
+                                   : db_.scalar(QStringLiteral("SELECT coalesce(max(colorder), 0) "
+                                                               "+ 1 FROM Equipment_type"))
+                                         .toInt();
+    return db_.insert(
+        QStringLiteral("INSERT INTO Equipment_type (type, colorder, hidden) VALUES (?, ?, ?)"),
+        {name, order, hidden ? -1 : 0});
+}
+
+qint64 SchoolRows::stockItem(const StockItem& s) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO Equipment_Stock (equipment_type, model, shop_id, onhire, "
+                       "onlend, repair, deleted, service_due) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Db::id(s.type), s.model, s.shopId, s.onHire ? -1 : 0, s.onLend ? -1 : 0, s.repair ? -1 : 0,
+         s.deleted ? -1 : 0, QVariant::fromValue(qlonglong(s.serviceDue))});
+}
+
+qint64 SchoolRows::hire(qint64 item, long date, long enddate, const QVariant& to, int days) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_hire (equipment_stock_id, date, "
+                                     "enddate, hireto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), to, days});
+}
+
+qint64 SchoolRows::lend(qint64 item, long date, long enddate, const QVariant& to, int days) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_lend (equipment_stock_id, date, "
+                                     "enddate, lendto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), to, days});
+}
+
+qint64 SchoolRows::repairRecord(qint64 item, long date, long enddate, const QString& problem) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_repairs (equipment_stock_id, date, "
+                                     "enddate, problem) VALUES (?, ?, ?, ?)"),
+                      {Db::id(item), QVariant::fromValue(qlonglong(date)),
+                       QVariant::fromValue(qlonglong(enddate)), problem});
+}
+
+qint64 SchoolRows::allocation(qint64 entry, qint64 item, qint64 trip) {
+    return db_.insert(QStringLiteral("INSERT INTO triplist_equipment (triplist_id, equipment_id, "
+                                     "dive_id) VALUES (?, ?, ?)"),
+                      {Db::id(entry), Db::id(item), Db::id(trip)});
+}
+
+qint64 SchoolRows::site(const QString& name, const QString& area, const QString& country) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO dive_sites (name, location, country) VALUES (?, ?, ?)"),
+        {name, area, country});
+}
+
+qint64 SchoolRows::sitePhoto(qint64 siteId, const QByteArray& bytes, const QString& fileName) {
+    return db_.insert(QStringLiteral("INSERT INTO dive_sites_photos (dive_sites_id, photo, "
+                                     "photo_filename) VALUES (?, ?, ?)"),
+                      {Db::id(siteId), bytes.isEmpty() ? QVariant() : QVariant(bytes), fileName});
+}
+
+qint64 SchoolRows::tripType(const QString& name, const QVariant& listorder) {
+    return db_.insert(QStringLiteral("INSERT INTO trip_types (type, listorder) VALUES (?, ?)"),
+                      {name, listorder});
+}
+
+qint64 SchoolRows::trip(const Trip& t) {
+    const qint64 id = db_.insert(
+        QStringLiteral("INSERT INTO dives (date, time, trip_type, nodives, divesite1, divesite2, "
+                       "divesite3, divesite4) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {t.date, t.time, Db::id(t.tripType), t.nodives, siteValue(t.sites[0]),
+         siteValue(t.sites[1]), siteValue(t.sites[2]), siteValue(t.sites[3])});
+    for (int i = 0; i < t.entries; ++i) {
+        db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, name, role) "
+                                  "VALUES (?, ?, 'Fun Diver')"),
+                   {Db::id(id), QStringLiteral("Diver %1").arg(i + 1)});
+    }
+    return id;
+}
+
 qint64 SchoolRows::run(const NewRun& r) {
     const qint64 course = r.course >= 0 ? r.course : this->course(agency());
     const qint64 instructor = r.instructor >= 0 ? r.instructor : staff();
@@ -119,4 +195,31 @@ qint64 SchoolRows::qualification(qint64 staffId, qint64 courseId) {
     return db_.insert(
         QStringLiteral("INSERT INTO staff_qualifications (staff_id, course_id) VALUES (?, ?)"),
         {Db::id(staffId), Db::id(courseId)});
+}
+
+qint64 SchoolRows::lend(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_lend (equipment_stock_id, date, "
+                                     "enddate, lendto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::hire(const ItemOut& o) {
+    return db_.insert(QStringLiteral("INSERT INTO Equipment_hire (equipment_stock_id, date, "
+                                     "enddate, hireto, days) VALUES (?, ?, ?, ?, ?)"),
+                      {Db::id(o.item), o.date, QVariant::fromValue(qlonglong(o.endDate)), o.person,
+                       o.days});
+}
+
+qint64 SchoolRows::note(long date, const QString& subject, const QString& text, int urgent) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO notes (date, subject, text, urgent) VALUES (?, ?, ?, ?)"),
+        {QVariant::fromValue(qlonglong(date)), subject, text, urgent});
+}
+
+qint64 SchoolRows::contact(const QString& displayname, const QString& telephone,
+                           const QString& mobile) {
+    return db_.insert(QStringLiteral("INSERT INTO contacts (displayname, contactname, telephone, "
+                                     "mobile) VALUES (?, ?, ?, ?)"),
+                      {displayname, displayname, telephone, mobile});
 }

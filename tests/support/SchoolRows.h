@@ -85,6 +85,62 @@ public:
     qint64 logAnotherDive(qint64 entry, int diveNumber, const QString& timeIn = {},
                           const QString& timeOut = {}, const QVariant& maxDepth = {});
 
+    // An equipment type shown after the others (or at `colorder` when given).
+    qint64 equipmentType(const QString& name = QStringLiteral("Wetsuit"), bool hidden = false,
+                         int colorder = -1);
+    // A stock item; a model or shop ID given as a null QVariant is stored as none.
+    struct StockItem {
+        qint64 type = 1;  // "BCD" in a new school
+        QVariant model = QStringLiteral("Drift");
+        QVariant shopId = QStringLiteral("07");
+        bool onHire = false;
+        bool onLend = false;
+        bool repair = false;
+        bool deleted = false;
+        long serviceDue = 0;
+    };
+    qint64 stockItem(const StockItem& s);
+    qint64 stockItem() { return stockItem(StockItem{}); }
+    // A hire, lend or repair record of an item; `enddate` -1 leaves it open.
+    qint64 hire(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ana Kim"), int days = 3);
+    qint64 lend(qint64 item, long date, long enddate = -1,
+                const QVariant& to = QStringLiteral("Ben Ode"), int days = 7);
+    qint64 repairRecord(qint64 item, long date, long enddate = -1,
+                        const QString& problem = QStringLiteral("Leaks"));
+    // A lend or hire of an item, open (end date -1) unless an end date is given. The start and
+    // the days are stored as given, so that a fixture can store what no window would.
+    struct ItemOut {
+        qint64 item = -1;
+        QVariant date = 20260301;
+        QVariant days = 7;
+        QVariant person = QStringLiteral("Ana Kim");
+        long endDate = -1;
+    };
+    qint64 lend(const ItemOut& o);
+    qint64 hire(const ItemOut& o);
+    qint64 note(long date, const QString& subject, const QString& text = {}, int urgent = 0);
+    qint64 contact(const QString& displayname, const QString& telephone = {},
+                   const QString& mobile = {});
+    // An item allocated to a roster entry of a trip.
+    qint64 allocation(qint64 entry, qint64 item, qint64 trip);
+    // A site under a country and an area.
+    qint64 site(const QString& name, const QString& area, const QString& country);
+    // A photograph of a site; empty bytes leave the row without a picture.
+    qint64 sitePhoto(qint64 siteId, const QByteArray& bytes,
+                     const QString& fileName = QStringLiteral("/photos/reef.jpg"));
+    qint64 tripType(const QString& name, const QVariant& listorder);
+
+    // A trip with a number of roster entries (none: a trip only browsed to in the roster).
+    struct Trip {
+        QString date = QStringLiteral("20260102");
+        QString time = QStringLiteral("AM");
+        qint64 tripType = 1;
+        QVariant nodives = 2;  // as stored: a number, a text or Null
+        std::array<qint64, 4> sites{-1, -1, -1, -1};
+        int entries = 1;
+    };
+    qint64 trip(const Trip& t);
     // A course run without participants: open, or closed when `closed` is set. The course and
     // the instructor are made when not given.
     struct NewRun {

@@ -3,6 +3,7 @@
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -13,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTreeView>
 
 #include "app/AllFeatures.h"
 #include "platform/PrinterChooser.h"
@@ -66,6 +71,11 @@ void settle() {
 template <class T>
 T* control(QWidget* window, const char* name) {
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+void press(QWidget* widget, Qt::Key key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
 }
 
 bool save(QWidget* widget, const QDir& out, const QString& name) {
@@ -163,6 +173,57 @@ int main(int argc, char* argv[]) {
                 failures += !save(record->parentWidget(), out, QStringLiteral("customer-new"));
             }
 
+            // The dive sites on each tab with their dialogs, and the trip types.
+            const auto shownDialog = [](const char* name) -> QWidget* {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (w->objectName() == QLatin1String(name) && w->isVisible()) {
+                        return w;
+                    }
+                }
+                return nullptr;
+            };
+            main->openEntry(QStringLiteral("DiveSites"));
+            if (QWidget* add = shownDialog("frmAddSite")) {
+                failures += !save(add, out, QStringLiteral("dive-site-first"));
+                add->close();
+            }
+            if (QWidget* sites = workspace.find(QStringLiteral("frmDiveSites"))) {
+                auto* tabs = control<QTabWidget>(sites, "TabStrip1");
+                const char* names[] = {"details", "images", "logs"};
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(sites->parentWidget(), out,
+                                      QStringLiteral("dive-sites-") + QLatin1String(names[i]));
+                }
+                tabs->setCurrentIndex(0);
+                control<QPushButton>(sites, "cmdAdd")->click();
+                if (QWidget* add = shownDialog("frmAddSite")) {
+                    failures += !save(add, out, QStringLiteral("dive-site-add"));
+                    add->close();
+                }
+                QTimer::singleShot(0, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        box->button(QMessageBox::Yes)->click();
+                    }
+                });
+                control<QPushButton>(sites, "cmdDelete")->click();
+                if (QWidget* doomed = shownDialog("frmDeleteSite")) {
+                    failures += !save(doomed, out, QStringLiteral("dive-site-delete"));
+                    doomed->close();
+                }
+                workspace.close(QStringLiteral("frmDiveSites"));
+            }
+            main->openEntry(QStringLiteral("TripTypes"));
+            if (QWidget* types = workspace.find(QStringLiteral("frmTripTypes"))) {
+                failures += !save(types->parentWidget(), out, QStringLiteral("trip-types"));
+                control<QPushButton>(types, "cmdAdd")->click();
+                if (QWidget* add = shownDialog("frmAddTripType")) {
+                    failures += !save(add, out, QStringLiteral("trip-type-add"));
+                    add->close();
+                }
+                workspace.close(QStringLiteral("frmTripTypes"));
+            }
+
             frmSystemInfo info(workspace.state(), workspace.settings());
             info.show();
             failures += !save(&info, out, QStringLiteral("system-information"));
@@ -176,6 +237,62 @@ int main(int argc, char* argv[]) {
             failures += !save(&help, out, QStringLiteral("help-topic-15"));
             help.close();
 
+            // The equipment inventory on its largest type, an item that is out, its dialogs,
+            // the types and an item's history.
+            main->openEntry(QStringLiteral("View"));
+            if (QWidget* equipment = workspace.find(QStringLiteral("frmEquipment"))) {
+                auto* types = control<QComboBox>(equipment, "cmbType");
+                auto* items = control<ReportList>(equipment, "lstEquipment");
+                int largest = 0;
+                int most = -1;
+                for (int i = 0; types && i < types->count(); ++i) {
+                    types->setCurrentIndex(i);
+                    if (items->rowCount() > most) {
+                        most = items->rowCount();
+                        largest = i;
+                    }
+                }
+                if (types) {
+                    types->setCurrentIndex(largest);
+                }
+                for (int i = 0; items && i < items->rowCount(); ++i) {
+                    if (items->text(i, 2) == QLatin1String("Yes") ||
+                        items->text(i, 3) == QLatin1String("Yes")) {
+                        items->selectRow(i);
+                        Q_EMIT items->rowClicked(i);
+                        break;
+                    }
+                }
+                failures += !save(equipment->parentWidget(), out, QStringLiteral("equipment"));
+                for (const char* name :
+                     {"frmAddEquipment", "frmHireOut", "frmLendOut", "frmRepairProblem"}) {
+                    if (auto* dialog = control<QWidget>(equipment, name)) {
+                        dialog->show();
+                        failures += !save(dialog, out,
+                                          QStringLiteral("equipment-") +
+                                              QString::fromLatin1(name).mid(3).toLower());
+                        dialog->hide();
+                    }
+                }
+                control<QPushButton>(equipment, "cmdChangeService")->click();
+                if (QWidget* service = workspace.find(QStringLiteral("frmEquipmentServiceDate"))) {
+                    failures += !save(service->parentWidget(), out,
+                                      QStringLiteral("equipment-service-date"));
+                    workspace.close(QStringLiteral("frmEquipmentServiceDate"));
+                }
+                control<QPushButton>(equipment, "cmdHistory")->click();
+                if (QWidget* history = workspace.find(QStringLiteral("frmEquipmentHistory"))) {
+                    failures += !save(history->parentWidget(), out,
+                                      QStringLiteral("equipment-history"));
+                    workspace.close(QStringLiteral("frmEquipmentHistory"));
+                }
+                workspace.close(QStringLiteral("frmEquipment"));
+            }
+            main->openEntry(QStringLiteral("Types"));
+            if (QWidget* types = workspace.find(QStringLiteral("frmEquipTypes"))) {
+                failures += !save(types->parentWidget(), out, QStringLiteral("equipment-types"));
+                workspace.close(QStringLiteral("frmEquipTypes"));
+            }
             // The catalogue of agencies and course names, and the staff records.
             main->openEntry(QStringLiteral("agencyedit"));
             if (QWidget* agencies = workspace.find(QStringLiteral("frmAgencies"))) {
@@ -198,6 +315,54 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("staff-") + QLatin1String(names[i]));
                 }
                 workspace.close(QStringLiteral("frmStaff"));
+            }
+            // The office tools: the diary opened at start-up, the notes, the contacts with a
+            // group open and one contact, the emergency plan.
+            if (QWidget* diary = workspace.find(QStringLiteral("frmDiary"))) {
+                auto* grid = control<QTableView>(diary, "lstDiary");
+                const int rows = grid->model()->rowCount();
+                for (int row = 0; row < rows; ++row) {
+                    grid->setCurrentIndex(grid->model()->index(row, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(diary->parentWidget(), out, QStringLiteral("diary"));
+            }
+            if (QWidget* notes = workspace.show(QStringLiteral("frmNotes"))) {
+                auto* grid = control<QTableView>(notes, "lstDiary");
+                if (grid->model()->rowCount() > 1) {
+                    grid->setCurrentIndex(grid->model()->index(1, 3));
+                    press(grid, Qt::Key_Return);
+                }
+                failures += !save(notes->parentWidget(), out, QStringLiteral("notes"));
+                workspace.close(QStringLiteral("frmNotes"));
+            }
+            if (QWidget* contacts = workspace.show(QStringLiteral("frmContacts"))) {
+                auto* tree = control<QTreeView>(contacts, "grdMatrix");
+                for (int group = 0; group < tree->model()->rowCount(); ++group) {
+                    if (tree->model()->rowCount(tree->model()->index(group, 0)) > 0) {
+                        tree->setCurrentIndex(tree->model()->index(group, 0));
+                        press(tree, Qt::Key_Space);
+                        const QModelIndex first =
+                            tree->model()->index(0, 0, tree->model()->index(group, 0));
+                        tree->setCurrentIndex(first);
+                        break;
+                    }
+                }
+                failures += !save(contacts->parentWidget(), out, QStringLiteral("contacts"));
+                control<QPushButton>(contacts, "cmdEdit")->click();
+                if (auto* details =
+                        contacts->findChild<QDialog*>(QStringLiteral("frmContactDetails"))) {
+                    failures += !save(details, out, QStringLiteral("contact-details"));
+                    details->done(QDialog::Rejected);
+                }
+                workspace.close(QStringLiteral("frmContacts"));
+            }
+            if (QWidget* plan = workspace.show(QStringLiteral("frmEmergency"))) {
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-plan"));
+                auto* tabs = control<QTabWidget>(plan, "TabStrip1");
+                tabs->setCurrentIndex(2);
+                failures += !save(plan->parentWidget(), out, QStringLiteral("emergency-chambers"));
+                workspace.close(QStringLiteral("frmEmergency"));
             }
 
             // Course management on the busiest day of the last run started, and a new run.

@@ -1,4 +1,4 @@
-// startup_probe --folder DIR
+// startup_probe --folder DIR [--database FILE]
 // Starts the program on the program folder DIR exactly as the program does, with the splash
 // closing at once and without the tip window, and prints how long it took from the process
 // start (and from entering main) until the main window was shown and painted. Then it ends.
@@ -71,6 +71,11 @@ int main(int argc, char* argv[]) {
     EntryRegistry entries;
     registerAllFeatures(entries);
     StartUp startUp(services, settings, args[at + 1], entries, 0);
+    // --database FILE: the program's own option, timed the same way.
+    const qsizetype named = args.indexOf(QStringLiteral("--database"));
+    if (named >= 0 && named + 1 < args.size()) {
+        startUp.setDatabasePath(args[named + 1]);
+    }
     QObject::connect(&startUp, &StartUp::mainWindowShown, &app, [&] {
         // Let the window paint before the clock stops.
         QTimer::singleShot(0, &app, [&] {

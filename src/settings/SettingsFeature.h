@@ -1,0 +1,6 @@
+#pragma once
+
+class EntryRegistry;
+
+// Settings and the care of the database file.
+void registerSettings(EntryRegistry& entries);

@@ -1,0 +1,54 @@
+#include "StoreFixture.h"
+#include "office/EmergencyStore.h"
+
+namespace {
+
+using EmergencyStoreTest = OfficeStoreTest;
+
+TEST_F(EmergencyStoreTest, TheTextsThatComeWithTheDatabase) {
+    EmergencyStore store(*db);
+    const std::vector<Choice> areas = store.areas();
+    ASSERT_EQ(areas.size(), 6u);
+    EXPECT_EQ(areas.front().text, QStringLiteral("North America"));
+    EXPECT_TRUE(store.areaText(areas.front().value)->contains(QStringLiteral("North America")));
+    for (const char* kind :
+         {EmergencyStore::kRadio, EmergencyStore::kHyperbaric, EmergencyStore::kOther}) {
+        ASSERT_TRUE(store.entryText(kind)) << kind;
+        EXPECT_FALSE(store.entryText(kind)->isEmpty()) << kind;
+    }
+}
+
+TEST_F(EmergencyStoreTest, OfTwoRowsOfOneKindTheFirstIsShownAndSaved) {
+    db->exec(QStringLiteral("DELETE FROM emergency"));
+    const qint64 first =
+        db->insert(QStringLiteral("INSERT INTO emergency (type, text) VALUES ('OTHER', 'first')"));
+    const qint64 second =
+        db->insert(QStringLiteral("INSERT INTO emergency (type, text) VALUES ('other', 'second')"));
+    EmergencyStore store(*db);
+    EXPECT_EQ(store.entryText(EmergencyStore::kOther), QStringLiteral("first"));
+    EXPECT_TRUE(store.saveEntry(EmergencyStore::kOther, QStringLiteral("saved")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT text FROM emergency WHERE id = ?"), {first}),
+              QStringLiteral("saved"));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT text FROM emergency WHERE id = ?"), {second}),
+              QStringLiteral("second"));
+    EXPECT_EQ(store.entryText(EmergencyStore::kOther), QStringLiteral("saved"));
+    // No row of a kind: nothing to show, nothing written.
+    EXPECT_FALSE(store.entryText(EmergencyStore::kRadio));
+    EXPECT_FALSE(store.saveEntry(EmergencyStore::kRadio, QStringLiteral("x")));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM emergency")).toInt(), 2);
+}
+
+TEST_F(EmergencyStoreTest, AreasAreReadAndWrittenByTheirId) {
+    EmergencyStore store(*db);
+    const qint64 europe = store.areas()[2].value;
+    EXPECT_TRUE(store.saveArea(europe, QStringLiteral("112\r\nDAN Europe")));
+    EXPECT_EQ(store.areaText(europe), QStringLiteral("112\r\nDAN Europe"));
+    db->exec(QStringLiteral("UPDATE emergency_dan SET text = NULL WHERE id = ?"), {europe});
+    EXPECT_EQ(store.areaText(europe), QString());
+    db->exec(QStringLiteral("DELETE FROM emergency_dan"));
+    EXPECT_TRUE(store.areas().empty());
+    EXPECT_FALSE(store.areaText(europe));
+    EXPECT_FALSE(store.saveArea(europe, QStringLiteral("x")));
+}
+
+}  // namespace
