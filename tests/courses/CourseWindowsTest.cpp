@@ -607,11 +607,16 @@ TEST_F(CourseWindows, ANewCourseIsCreatedAndShown) {
     const qint64 bare = rows.agency(QStringLiteral("Bare"));
     rows.agency(QStringLiteral("Hidden"), false);
     QWidget* w = openCourses();
+    // Away from the middle of the main window.
+    w->parentWidget()->move(0, 0);
     click(w, "cmdAddCourse");
     QDialog* add = addDialog(w);
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());
     EXPECT_FALSE(add->isModal());
+    // Centred on course management, not on the main window.
+    EXPECT_LE((add->geometry().center() - w->mapToGlobal(w->rect().center())).manhattanLength(),
+              4);
     // One at a time.
     click(w, "cmdAddCourse");
     EXPECT_EQ(w->findChildren<QDialog*>(QStringLiteral("frmAddCourse")).size(), 1);
