@@ -213,6 +213,8 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
         DTPicker2->setMinimumDate(DTPicker1->date());
     }
     applyRangeBox();
+    // Date mode from the start, so that the window is laid out as it will be shown.
+    tabInstructor->setVisible(false);
     // Today's runs are listed when the window is first shown, unless a run was asked for before:
     // a window opened on one run (gotoCourse) lists that run's day only.
 }
