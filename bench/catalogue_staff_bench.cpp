@@ -1,9 +1,9 @@
 // The catalogue and staff windows on a large school, each action beside the bare SQL (the SQLite
 // C API on a connection of its own) that returns the same rows: the agency list, an agency's
-// course names, opening the staff window on the member with the longest dive log, adding a
-// qualification, saving that member, and deleting the most-run course name. The database is the
-// one named by DIVIZE_BENCH_DB (samplegen --size large); a copy is used, upgraded as the
-// program's start-up would, so the file is never changed.
+// course names, opening the staff window on the member with the longest dive log and showing
+// that log, adding a qualification, saving that member, and deleting the most-run course name. The
+// database is the one named by DIVIZE_BENCH_DB (samplegen --size large); a copy is used, upgraded
+// as the program's start-up would, so the file is never changed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -203,22 +204,21 @@ QWidget* showMember(Workspace& ws, qint64 id) {
     return ws.find(QStringLiteral("frmStaff"));
 }
 
+// Opening the staff window on the member with the longest dive log: the record on the Details
+// tab; the log is read when its tab is shown.
 void OpenStaffOnLongestLog(benchmark::State& state) {
     Workspace& ws = *world().workspace;
-    int dives = 0;
     for (auto _ : state) {
-        QWidget* staff = showMember(ws, busiestMember());
+        showMember(ws, busiestMember());
         state.PauseTiming();
-        dives = child<ReportList>(staff, "lstLog")->rowCount();
         ws.close(QStringLiteral("frmStaff"));
         settle();
         state.ResumeTiming();
     }
-    state.counters["dives"] = dives;
 }
 BENCHMARK(OpenStaffOnLongestLog)->Unit(benchmark::kMillisecond);
 
-void ShowLongestLogInOpenStaff(benchmark::State& state) {
+void ShowLongestLogMemberInOpenStaff(benchmark::State& state) {
     Workspace& ws = *world().workspace;
     showMember(ws, busiestMember());
     for (auto _ : state) {
@@ -226,25 +226,15 @@ void ShowLongestLogInOpenStaff(benchmark::State& state) {
         settle(state);
     }
 }
-BENCHMARK(ShowLongestLogInOpenStaff)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowLongestLogMemberInOpenStaff)->Unit(benchmark::kMillisecond);
 
 void BareSqlStaffRecord(benchmark::State& state) {
     const qint64 id = busiestMember();
-    int rows = 0;
     for (auto _ : state) {
         bareRows("SELECT * FROM staff WHERE id = ?", id);
-        bareRows("SELECT id, type FROM staff_types ORDER BY id");
         bareRows(
             "SELECT id, first_name, last_name FROM staff WHERE type = "
             "(SELECT type FROM staff WHERE id = ?) ORDER BY OnStaff, last_name",
-            id);
-        rows = bareRows(
-            "SELECT d.trip_type, d.id, d.date, d.time, t.dive_number, t.max_depth, t.time_in, "
-            "t.time_out, s.name FROM triplist l JOIN triplist_dive_details t ON l.id = "
-            "t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON s.id = CASE "
-            "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
-            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived = -1 "
-            "ORDER BY d.date DESC, t.dive_number DESC",
             id);
         bareRows(
             "SELECT q.id, a.name, c.name FROM staff_qualifications q JOIN courses c ON c.id = "
@@ -256,9 +246,44 @@ void BareSqlStaffRecord(benchmark::State& state) {
             id);
         bareRows("SELECT id, name FROM agencies WHERE show = -1");
     }
-    state.counters["dives"] = rows;
 }
 BENCHMARK(BareSqlStaffRecord)->Unit(benchmark::kMillisecond);
+
+// A click on the "Dive Log" tab of that member.
+void ShowLongestDiveLogTab(benchmark::State& state) {
+    Workspace& ws = *world().workspace;
+    QWidget* staff = showMember(ws, busiestMember());
+    auto* tabs = child<QTabWidget>(staff, "TabStrip1");
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabs->setCurrentIndex(0);
+        showMember(ws, busiestMember());
+        settle();
+        state.ResumeTiming();
+        tabs->setCurrentIndex(6);
+        settle(state);
+    }
+    state.counters["dives"] = child<ReportList>(staff, "lstLog")->rowCount();
+    tabs->setCurrentIndex(0);
+}
+BENCHMARK(ShowLongestDiveLogTab)->Unit(benchmark::kMillisecond);
+
+void BareSqlLongestDiveLog(benchmark::State& state) {
+    const qint64 id = busiestMember();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = bareRows(
+            "SELECT d.trip_type, d.id, d.date, d.time, t.dive_number, t.max_depth, t.time_in, "
+            "t.time_out, s.name FROM triplist l JOIN triplist_dive_details t ON l.id = "
+            "t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON s.id = CASE "
+            "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
+            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived = -1 "
+            "ORDER BY d.date DESC, t.dive_number DESC",
+            id);
+    }
+    state.counters["dives"] = rows;
+}
+BENCHMARK(BareSqlLongestDiveLog)->Unit(benchmark::kMillisecond);
 
 void AddQualification(benchmark::State& state) {
     Workspace& ws = *world().workspace;

@@ -49,8 +49,10 @@ std::vector<CourseRunRow> CourseRunStore::rows(const QString& where, const QStri
 }
 
 std::vector<CourseRunRow> CourseRunStore::activeOn(long date) {
+    // The runs still open or completed since the day are few for the days a school looks at;
+    // ordering by an expression keeps the engine from walking every run by its start instead.
     return rows(QStringLiteral("WHERE sc.Date_Started <= ? AND sc.date_signedoff >= ? "),
-                QStringLiteral("ORDER BY sc.Date_Started DESC, sc.id DESC"),
+                QStringLiteral("ORDER BY +sc.Date_Started DESC, sc.id DESC"),
                 {number(date), number(date)});
 }
 

@@ -1,6 +1,7 @@
 #include "courses/CoursesFeature.h"
 
 #include "courses/frmAgencies.h"
+#include "courses/frmCourses.h"
 #include "courses/frmEditCourses.h"
 #include "shell/EntryRegistry.h"
 
@@ -9,6 +10,10 @@ void registerCourses(EntryRegistry& entries) {
                       [](Workspace& ws) -> QWidget* { return new frmAgencies(ws); });
     entries.addWindow(QStringLiteral("frmEditCourses"),
                       [](Workspace& ws) -> QWidget* { return new frmEditCourses(ws); });
+    entries.addWindow(QStringLiteral("frmCourses"),
+                      [](Workspace& ws) -> QWidget* { return new frmCourses(ws); });
     entries.setOpener(QStringLiteral("agencyedit"), &frmAgencies::open);
     entries.setOpener(QStringLiteral("courseedit"), &frmEditCourses::open);
+    entries.setOpener(QStringLiteral("coursemgmt"),
+                      [](Workspace& ws) { ws.show(QStringLiteral("frmCourses")); });
 }

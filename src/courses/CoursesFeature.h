@@ -2,5 +2,5 @@
 
 class EntryRegistry;
 
-// The courses feature: the agencies and their course names.
+// The courses feature: course management, the agencies and their course names.
 void registerCourses(EntryRegistry& entries);

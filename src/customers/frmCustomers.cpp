@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "courses/CourseCatalogueStore.h"
+#include "courses/CourseRunStore.h"
 #include "customers/CustomerPrintout.h"
 #include "dives/DiveFormats.h"
 #include "dives/UddfExportAction.h"
@@ -204,12 +205,11 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(640, 470));
 
-    // The links to the course, roster and dive-log windows and the dive-log printout come with
-    // those windows.
+    // The links to the roster and dive-log windows and the dive-log printout come with those
+    // windows.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(false);
     cmdShowLog->setEnabled(false);
-    btnShowCourse->setEnabled(false);
 
     connect(chkLocked, &QCheckBox::toggled, this, &frmCustomers::setLocked);
     connect(TabStrip1, &QTabWidget::currentChanged, this, &frmCustomers::tabChanged);
@@ -226,6 +226,9 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
                           txtFirstName->text() + QLatin1Char(' ') + txtLastName->text());
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
+    connect(btnShowCourse, &QPushButton::clicked, this,
+            [this] { showCourse(courseList->selectedRow()); });
+    connect(courseList, &ReportList::rowDoubleClicked, this, &frmCustomers::showCourse);
 
     setProperty("helpTopic", 16);
     setWindowTitle(QStringLiteral(" Adding New Customer"));
@@ -595,10 +598,13 @@ void frmCustomers::refreshCustomerCourseList() {
             QStringLiteral("The completed courses could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 for (const CompletedCourse& c : CustomerStore(db).completedCourses(customerId_)) {
-                    rows.push_back(
-                        {QString::number(c.runId) + QStringLiteral("ID"),
-                         {c.courseName, c.agency, c.instructor, Dates::showDate(c.dateSignedOff)},
-                         {}});
+                    // A run re-opened after the sign-off carries no completion date yet.
+                    const QString signedOff = c.dateSignedOff == Dates::kNotCompleted
+                                                  ? QStringLiteral("Still Active")
+                                                  : Dates::showDate(c.dateSignedOff);
+                    rows.push_back({QString::number(c.runId) + QStringLiteral("ID"),
+                                    {c.courseName, c.agency, c.instructor, signedOff},
+                                    {}});
                 }
             });
     courseList->setRows(std::move(rows));
@@ -850,6 +856,26 @@ void frmCustomers::printDetails() {
         } catch (const std::exception&) {
             // The document is gone either way; the user has been told.
         }
+    }
+}
+
+void frmCustomers::showCourse(int row) {
+    if (row < 0 || row >= courseList->rowCount()) {
+        return;
+    }
+    const qint64 runId = courseList->id(row);
+    bool exists = false;
+    // A run that is gone, or cannot be read, opens nothing; a failure says why.
+    if (!attempt(workspace_.services().messages, this,
+                 QStringLiteral("The course could not be shown."), [&] {
+                     Db db = workspace_.database().open();
+                     exists = CourseRunStore(db).find(runId).has_value();
+                 }) ||
+        !exists) {
+        return;
+    }
+    if (auto* courses = workspace_.handOff<CourseHandOff>(QStringLiteral("frmCourses"))) {
+        courses->gotoCourse(runId);
     }
 }
 

@@ -62,6 +62,8 @@ private:
     void printDetails();
     Customer fromFields() const;
     void refreshSearch();
+    // Shows the course run of that row of the course list in course management.
+    void showCourse(int row);
 
     Workspace& workspace_;
     // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.

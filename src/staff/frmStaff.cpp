@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -214,7 +215,15 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
 
     BusyCursor busy;
     fillPickLists();
-    roleChosen();
+    // The first role's members are shown when the window is first shown, unless a member was
+    // asked for before: a window opened on one member reads no other record first.
+}
+
+void frmStaff::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!recordShown_) {
+        roleChosen();
+    }
 }
 
 void frmStaff::buildDetails() {
@@ -538,6 +547,7 @@ void frmStaff::showEmpty(bool isNew) {
     clearPhoto();
     lstLog->clear();
     cmdExportUddf->setEnabled(false);
+    logShown_ = true;
     lstQualifications->clear();
     lstAgencies->clear();
     {
@@ -554,13 +564,13 @@ void frmStaff::showEmpty(bool isNew) {
 
 void frmStaff::loadRecord() {
     BusyCursor busy;
+    recordShown_ = true;
     if (staffId_ < 0) {
         showEmpty(staffId_ == kNewMember);
         return;
     }
     std::optional<StaffMember> found;
     QByteArray photo;
-    std::vector<LoggedDive> log;
     std::vector<StaffQualification> qualifications;
     std::vector<StaffAgency> agencies;
     std::vector<Choice> offered;
@@ -576,7 +586,6 @@ void frmStaff::loadRecord() {
                     if (found->hasPhoto) {
                         photo = staff.photo(staffId_);
                     }
-                    log = staff.diveLog(staffId_);
                     qualifications = staff.qualifications(staffId_);
                     agencies = staff.agencies(staffId_);
                     offered = CourseCatalogueStore(db).shownAgencies();
@@ -616,7 +625,13 @@ void frmStaff::loadRecord() {
     if (!photo.isEmpty()) {
         showPhoto(photo);
     }
-    showDiveLog(log);
+    // The dive log, which can run to thousands of dives, is read when its tab is shown.
+    lstLog->clear();
+    cmdExportUddf->setEnabled(false);
+    logShown_ = false;
+    if (currentTabKey() == QLatin1String("Log")) {
+        showDiveLog();
+    }
     showQualifications(qualifications);
     showAgencies(agencies);
     PickLists::fill(cmbInstAgencies, offered);
@@ -624,7 +639,23 @@ void frmStaff::loadRecord() {
     shownAtLoad_ = fromFields();
 }
 
-void frmStaff::showDiveLog(const std::vector<LoggedDive>& log) {
+void frmStaff::showDiveLog() {
+    logShown_ = true;
+    if (staffId_ < 0) {
+        return;
+    }
+    std::vector<LoggedDive> log;
+    const qint64 id = staffId_;
+    {
+        BusyCursor busy;
+        if (!attempt(workspace_.services().messages, this,
+                     QStringLiteral("The dive log could not be read from the database."), [&] {
+                         Db db = workspace_.database().open();
+                         log = StaffStore(db).diveLog(id);
+                     })) {
+            return;
+        }
+    }
     std::vector<ReportList::Row> rows;
     rows.reserve(log.size());
     for (const LoggedDive& d : log) {
@@ -637,6 +668,10 @@ void frmStaff::showDiveLog(const std::vector<LoggedDive>& log) {
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
     cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
+}
+
+QString frmStaff::currentTabKey() const {
+    return TabStrip1->tabBar()->tabData(TabStrip1->currentIndex()).toString();
 }
 
 void frmStaff::showQualifications(const std::vector<StaffQualification>& list) {
@@ -736,6 +771,9 @@ void frmStaff::tabChanged(int index) {
         return;
     }
     previousTab_ = index;
+    if (key == QLatin1String("Log") && !logShown_) {
+        showDiveLog();
+    }
 }
 
 bool frmStaff::mayLeaveNewMember() {

@@ -32,6 +32,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // What the window shows: no member (the role has none), a new member not saved yet, or a
@@ -61,7 +62,9 @@ private:
     void fillInstAgencies();
     void showQualifications(const std::vector<StaffQualification>& list);
     void showAgencies(const std::vector<StaffAgency>& list);
-    void showDiveLog(const std::vector<LoggedDive>& log);
+    // Reads and shows the dive log of the member shown.
+    void showDiveLog();
+    QString currentTabKey() const;
     void refreshQualifications();
     void refreshAgencies();
     void clearPhoto();
@@ -89,6 +92,9 @@ private:
     StaffMember shownAtLoad_;
     QStringList countries_;
     int previousTab_ = 0;
+    // Whether a record has been shown yet, and whether the dive log of the one shown was read.
+    bool recordShown_ = false;
+    bool logShown_ = true;
 
     QComboBox* cmbName = nullptr;
     QComboBox* cmbPrimaryRoleSelect = nullptr;

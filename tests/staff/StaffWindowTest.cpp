@@ -554,8 +554,16 @@ TEST_F(StaffWindow, TheDiveLogListsTheMembersDives) {
                              .timeIn = QStringLiteral("  :  ")});
         rows.logAnotherDive(dive.entry, 6, QStringLiteral("10:00"), QStringLiteral("10:40"), 21);
     }
+    const qint64 kim = member("Kim", "Lee");
+    {
+        Db d = db();
+        SchoolRows(d).loggedDive({.staffMember = kim, .name = QStringLiteral("Kim Lee")});
+    }
     QWidget* w = show(ivo);
     auto* log = control<ReportList>(w, "lstLog");
+    // The log is read when its tab is shown, and follows the member shown while it is.
+    EXPECT_EQ(log->rowCount(), 0);
+    tabs(w)->setCurrentIndex(6);
     ASSERT_EQ(log->rowCount(), 2);
     EXPECT_EQ(log->row(0).texts, (QStringList{"02/01/2026", "6", "AM", "", "40 mins", "21", "2"}));
     EXPECT_EQ(log->row(1).texts,
@@ -563,6 +571,13 @@ TEST_F(StaffWindow, TheDiveLogListsTheMembersDives) {
     for (const char* name : {"cmdPrintLog", "cmdShowRoster", "cmdShowLog"}) {
         EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
     }
+    show(kim);
+    EXPECT_EQ(log->rowCount(), 1);
+    choose(w, "cmbName", QStringLiteral("Tran, Ivo"));
+    EXPECT_EQ(log->rowCount(), 2);
+    click(w, "cmdAddNew");
+    EXPECT_EQ(tabs(w)->currentIndex(), 0);
+    EXPECT_EQ(log->rowCount(), 0);
 }
 
 TEST_F(StaffWindow, TheDiveLogGoesToAUddfFileWithTheAgencyNumbers) {
@@ -580,6 +595,8 @@ TEST_F(StaffWindow, TheDiveLogGoesToAUddfFileWithTheAgencyNumbers) {
     // Moving from a member with dives to one without disables the button again.
     QWidget* w = show(ivo);
     auto* button = control<QPushButton>(w, "cmdExportUddf");
+    EXPECT_FALSE(button->isEnabled());  // the log is read when its tab is shown
+    tabs(w)->setCurrentIndex(6);
     ASSERT_TRUE(button->isEnabled());
     show(nobody);
     EXPECT_FALSE(button->isEnabled());

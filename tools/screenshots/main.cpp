@@ -2,6 +2,7 @@
 // Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -408,6 +410,24 @@ int main(int argc, char* argv[]) {
                 control<QPushButton>(dialog, "cmdNext2")->click();
                 failures += !save(dialog, out, QStringLiteral("import-contacts-sample"));
                 delete dialog;
+            }
+
+            // Course management on the busiest day of the last run started, and a new run.
+            main->openEntry(QStringLiteral("coursemgmt"));
+            if (QWidget* courses = workspace.find(QStringLiteral("frmCourses"))) {
+                failures += !save(courses->parentWidget(), out, QStringLiteral("courses-today"));
+                control<QRadioButton>(courses, "optSelectBy(2)")->click();
+                failures +=
+                    !save(courses->parentWidget(), out, QStringLiteral("courses-instructor"));
+                auto* tabs = control<QTabWidget>(courses, "TabStrip1");
+                tabs->setCurrentIndex(1);
+                failures += !save(courses->parentWidget(), out, QStringLiteral("course-details"));
+                tabs->setCurrentIndex(0);
+                control<QPushButton>(courses, "cmdAddCourse")->click();
+                if (auto* add = courses->findChild<QDialog*>(QStringLiteral("frmAddCourse"))) {
+                    failures += !save(add, out, QStringLiteral("course-new"));
+                }
+                workspace.close(QStringLiteral("frmCourses"));
             }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
