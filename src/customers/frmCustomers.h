@@ -62,6 +62,8 @@ private:
     void printDetails();
     Customer fromFields() const;
     void refreshSearch();
+    // Opens the trip of the selected logged dive in the roster.
+    void showRoster();
 
     Workspace& workspace_;
     // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.
