@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -118,9 +119,9 @@ frmTripList::frmTripList(Workspace& workspace) : workspace_(workspace) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav08.svg")));
 
     cmdLeft = button(this, "cmdLeft", QStringLiteral("<"));
-    cmdLeft->setToolTip(QStringLiteral("One day back"));
+    cmdLeft->setToolTip(QStringLiteral("One day back (Alt+Left)"));
     cmdRight = button(this, "cmdRight", QStringLiteral(">"));
-    cmdRight->setToolTip(QStringLiteral("One day forward"));
+    cmdRight->setToolTip(QStringLiteral("One day forward (Alt+Right)"));
     for (QPushButton* b : {cmdLeft, cmdRight}) {
         b->setFixedWidth(32);
     }
@@ -176,6 +177,12 @@ frmTripList::frmTripList(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(660, 540));
 
+    // The day keys work only inside the roster, not in the other windows of the main window.
+    for (const auto& [key, days] : {std::pair{Qt::Key_Left, -1}, std::pair{Qt::Key_Right, 1}}) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, days] { stepDay(days); });
+    }
     connect(cmdLeft, &QPushButton::clicked, this, [this] { stepDay(-1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { stepDay(1); });
     connect(dtDate, &QDateEdit::dateChanged, this, [this] { loadTrip(); });

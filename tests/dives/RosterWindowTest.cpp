@@ -14,6 +14,7 @@
 
 #include "dives/RosterFeature.h"
 #include "shell/HandOffs.h"
+#include "shell/MainWindow.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
 #include "support/Controls.h"
@@ -21,6 +22,7 @@
 #include "support/TestWorld.h"
 #include "support/TripViewFakes.h"
 #include "support/Typing.h"
+#include "widgets/NavigationBar.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -280,6 +282,46 @@ TEST_F(RosterWindow, TheSearchsAddButtonFollowsTheRosterOpenFailedAndClosed) {
         EXPECT_FALSE(add->isEnabled());
     }
     EXPECT_EQ(world.messages.shown().size(), 2u);
+}
+
+TEST(RosterEntries, TheNavigationItemAndTheMenuItemOpenTheRosterOrCloseItWhenItCannot) {
+    TestWorld world;
+    {
+        Db db = world.database().open();
+        SchoolRows(db).site();
+    }
+    MainWindow main(world.services, world.settings(), world.folder(), TestWorld::entries());
+    main.fillNavigationBar();
+    main.resize(1024, 700);
+    main.show();
+    Workspace& ws = main.workspace();
+    EXPECT_TRUE(main.action(QStringLiteral("TripList"))->isEnabled());
+    EXPECT_TRUE(main.navigationBar()->isItemEnabled(QStringLiteral("TripList")));
+    ws.show(QStringLiteral("Student_Search"));
+    auto* add = control<QPushButton>(ws.find(QStringLiteral("Student_Search")), "cmdAddRoster");
+    const std::function<void()> entries[] = {
+        [&] { main.navigationBar()->click(QStringLiteral("TripList")); },
+        [&] { main.action(QStringLiteral("TripList"))->trigger(); },
+    };
+    for (const auto& openRoster : entries) {
+        openRoster();
+        ASSERT_NE(ws.find(QStringLiteral("frmTripList")), nullptr);
+        EXPECT_TRUE(ws.find(QStringLiteral("frmTripList"))->isVisible());
+        EXPECT_TRUE(add->isEnabled());
+        ws.close(QStringLiteral("frmTripList"));
+        EXPECT_FALSE(add->isEnabled());
+    }
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("DELETE FROM dive_sites"));
+    }
+    for (const auto& openRoster : entries) {
+        openRoster();
+        EXPECT_EQ(ws.find(QStringLiteral("frmTripList")), nullptr);
+        EXPECT_FALSE(add->isEnabled());
+    }
+    EXPECT_EQ(world.messages.shown().size(), 2u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(RosterWindow, TheSearchAddsToTheTripShownAndTheRosterShowsItAtOnce) {
