@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "app/AllFeatures.h"
 #include "dives/RosterStore.h"
+#include "platform/Messages.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtPrinterChooser.h"
@@ -124,6 +126,11 @@ ReportList* participants() {
     return rosterWindow()->findChild<ReportList*>(QStringLiteral("lstParticipants"));
 }
 
+// The entries the roster lists (its separators between groups not counted).
+int entriesShown() {
+    return rosterWindow()->findChild<QLineEdit*>(QStringLiteral("txtTotalNo"))->text().toInt();
+}
+
 void click(QWidget* window, const char* name) {
     window->findChild<QPushButton*>(QLatin1String(name))->click();
 }
@@ -185,6 +192,24 @@ int bareShowTrip(const Trip& t) {
     return bareRows(kBareEntries, {t.id});
 }
 
+// The three reads of showing a trip, one by one through the store.
+void StoreReadsOfATrip(benchmark::State& state) {
+    const Trip& t = world().fullest;
+    const int part = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        Db db = world().workspace->database().open();
+        RosterStore store(db);
+        if (part == 0) {
+            benchmark::DoNotOptimize(store.findTrip(t.date, t.time, t.type));
+        } else if (part == 1) {
+            benchmark::DoNotOptimize(store.siteCatalogue());
+        } else {
+            benchmark::DoNotOptimize(store.entries(t.id));
+        }
+    }
+}
+BENCHMARK(StoreReadsOfATrip)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 QString dayBefore(const QString& dateKey) {
     return Dates::dateKey(Dates::fromDateKey(dateKey).addDays(-1));
 }
@@ -199,7 +224,7 @@ void ShowFullestTripAfterDateChange(benchmark::State& state) {
         click(rosterWindow(), "cmdRight");
         settle(state);
     }
-    state.counters["rows"] = participants()->rowCount();
+    state.counters["rows"] = entriesShown();
 }
 BENCHMARK(ShowFullestTripAfterDateChange)->Unit(benchmark::kMillisecond);
 
@@ -230,15 +255,17 @@ void AddToOpenRoster(benchmark::State& state) {
     search->findChild<QLineEdit*>(QStringLiteral("last_name"))->setText(QStringLiteral("a"));
     click(search, "Command1");
     const qint64 above = lastEntry();
+    int rows = 0;
     for (auto _ : state) {
         click(search, "cmdAddRoster");
         settle(state);
         state.PauseTiming();
+        rows = entriesShown();
         removeAddedEntries(above);
         roster()->popParticipantList(false);
         state.ResumeTiming();
     }
-    state.counters["rows"] = participants()->rowCount();
+    state.counters["rows"] = rows;
 }
 BENCHMARK(AddToOpenRoster)->Unit(benchmark::kMillisecond);
 
@@ -281,7 +308,7 @@ void RemoveEntry(benchmark::State& state) {
         click(rosterWindow(), "cmdDelete");
         settle(state);
     }
-    state.counters["rows"] = participants()->rowCount();
+    state.counters["rows"] = entriesShown();
 }
 BENCHMARK(RemoveEntry)->Unit(benchmark::kMillisecond);
 
@@ -323,7 +350,7 @@ void ShowTripFromCustomerLog(benchmark::State& state) {
         click(record, "cmdShowRoster");
         settle(state);
     }
-    state.counters["rows"] = participants()->rowCount();
+    state.counters["rows"] = entriesShown();
 }
 BENCHMARK(ShowTripFromCustomerLog)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,10 @@
 #include "dives/RosterStore.h"
 
+#include <QCollator>
 #include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "store/Db.h"
 #include "store/TextMatch.h"
@@ -62,8 +66,10 @@ bool truth(const QVariant& value) {
 
 SiteCatalogue::SiteCatalogue(std::vector<CatalogueSite> sites) : sites_(std::move(sites)) {
     for (CatalogueSite& s : sites_) {
-        s.countryKey = TextMatch::caseKey(s.country);
-        s.areaKey = TextMatch::caseKey(s.area);
+        if (s.countryKey.isNull()) {
+            s.countryKey = TextMatch::caseKey(s.country);
+            s.areaKey = TextMatch::caseKey(s.area);
+        }
     }
 }
 
@@ -203,14 +209,54 @@ RosterTrip RosterStore::saveDetails(const RosterTrip& stored, int nodives,
 SiteCatalogue RosterStore::siteCatalogue() {
     std::vector<CatalogueSite> sites;
     db_.each(QStringLiteral("SELECT id, ifnull(name, ''), ifnull(location, ''), "
-                            "ifnull(country, '') AS c FROM dive_sites "
-                            "ORDER BY divize_casefold(c) COLLATE divize_locale, "
-                            "divize_casefold(ifnull(location, '')) COLLATE divize_locale, "
-                            "ifnull(name, '') COLLATE divize_locale, id"),
+                            "ifnull(country, '') FROM dive_sites"),
              {}, [&sites](const RowView& r) {
                  sites.push_back({r.integer(0), r.text(1), r.text(2), r.text(3), {}, {}});
              });
-    return SiteCatalogue(std::move(sites));
+    // Sorted here rather than by the engine: one sort key per text instead of a locale
+    // comparison per pair of rows.
+    const QCollator collator = TextMatch::collator();
+    // A map keeps its entries in place, so the sort may point at them.
+    std::map<QString, QCollatorSortKey> keys;
+    auto keyOf = [&](const QString& text) -> const QCollatorSortKey& {
+        auto it = keys.find(text);
+        if (it == keys.end()) {
+            it = keys.emplace(text, collator.sortKey(text)).first;
+        }
+        return it->second;
+    };
+    struct Sorted {
+        const QCollatorSortKey* country;
+        const QCollatorSortKey* area;
+        const QCollatorSortKey* name;
+        std::size_t at;
+    };
+    std::vector<Sorted> order;
+    order.reserve(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        CatalogueSite& s = sites[i];
+        s.countryKey = TextMatch::caseKey(s.country);
+        s.areaKey = TextMatch::caseKey(s.area);
+        order.push_back({&keyOf(s.countryKey), &keyOf(s.areaKey), &keyOf(s.name), i});
+    }
+    std::sort(order.begin(), order.end(), [&sites](const Sorted& a, const Sorted& b) {
+        for (const auto& [x, y] : {std::pair{a.country, b.country}, std::pair{a.area, b.area},
+                                   std::pair{a.name, b.name}}) {
+            if (const int c = x->compare(*y); c != 0) {
+                return c < 0;
+            }
+        }
+        // Texts the locale counts as equal still come in one order.
+        const CatalogueSite& l = sites[a.at];
+        const CatalogueSite& r = sites[b.at];
+        return std::tie(l.countryKey, l.areaKey, l.id) < std::tie(r.countryKey, r.areaKey, r.id);
+    });
+    std::vector<CatalogueSite> sorted;
+    sorted.reserve(sites.size());
+    for (const Sorted& o : order) {
+        sorted.push_back(std::move(sites[o.at]));
+    }
+    return SiteCatalogue(std::move(sorted));
 }
 
 // ---- Entries --------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "store/Dates.h"
 #include "store/Db.h"
 #include "store/Settings.h"
+#include "store/TextMatch.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
 
@@ -104,11 +105,44 @@ void showValue(QComboBox* combo, int fixedCount, const QString& value) {
     combo->setCurrentIndex(index);
 }
 
+// Fills a list and chooses its first entry. A list that already offers exactly these entries
+// is left as it is (only the first is chosen): refilling combo lists is the slow part of showing
+// a trip, and most trips name sites the rows already offer.
 void fillTexts(QComboBox* combo, const QStringList& texts) {
     const QSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItems(texts);
+    bool same = combo->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i) {
+        same = combo->itemText(i) == texts[i];
+    }
+    if (!same) {
+        combo->clear();
+        combo->addItems(texts);
+    }
     combo->setCurrentIndex(texts.isEmpty() ? -1 : 0);
+}
+
+void fillChoices(QComboBox* combo, const std::vector<Choice>& choices) {
+    bool same = combo->count() == static_cast<int>(choices.size());
+    for (int i = 0; same && i < combo->count(); ++i) {
+        same = combo->itemText(i) == choices[i].text &&
+               combo->itemData(i).toLongLong() == choices[i].value;
+    }
+    if (!same) {
+        PickLists::fill(combo, choices);
+        return;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(choices.empty() ? -1 : 0);
+}
+
+// The entry that stands for a country or area written in any case.
+int indexOfKey(const QStringList& texts, const QString& key) {
+    for (int i = 0; i < texts.size(); ++i) {
+        if (TextMatch::caseKey(texts[i]) == key) {
+            return i;
+        }
+    }
+    return -1;
 }
 
 }  // namespace
@@ -641,21 +675,26 @@ void frmTripList::loadTrip() {
     const QString time = cmbTime->currentText();
     const qint64 type = PickLists::currentId(cmbTripType);
     RosterTrip trip;
+    std::vector<RosterEntry> entries;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The trip could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
+                     // One transaction: the reads share one lock of the file.
+                     Transaction transaction(db);
                      RosterStore store(db);
                      // The sites of a trip made now are what the rows showed before; the
                      // catalogue is read first so that a row whose site is gone gives way.
                      catalogue_ = store.siteCatalogue();
                      trip = store.findOrCreateTrip(key, time, type, sitesForNewTrip());
+                     entries = store.entries(trip.id);
+                     transaction.commit();
                  })) {
         return;
     }
     trip_ = trip;
     workspace_.state().CurrentDiveID = trip_.id;
     showDetails();
-    popParticipantList(false);
+    showEntries(std::move(entries), false);
 }
 
 // ---- Details tab -----------------------------------------------------------------------------
@@ -677,25 +716,26 @@ void frmTripList::showDetails() {
 
 void frmTripList::showSiteRow(int i, qint64 siteId) {
     const CatalogueSite* site = catalogue_.find(siteId);
-    fillTexts(cmbCountry[i], catalogue_.countries());
+    const QStringList countries = catalogue_.countries();
+    fillTexts(cmbCountry[i], countries);
     if (!site) {
         // A site no longer stored (or none): the row shows no site and nothing is written for
         // it until the user picks one.
         const QSignalBlocker quiet(cmbCountry[i]);
         cmbCountry[i]->setCurrentIndex(-1);
         fillTexts(cmbLocation[i], {});
-        PickLists::fill(cmbSite[i], {});
+        fillChoices(cmbSite[i], {});
         return;
     }
     rowSites_[i] = site->id;
     {
         const QSignalBlocker quiet(cmbCountry[i]);
-        cmbCountry[i]->setCurrentIndex(catalogue_.countries().indexOf(site->country));
+        cmbCountry[i]->setCurrentIndex(indexOfKey(countries, site->countryKey));
     }
     fillAreas(i, site->country);
     {
         const QSignalBlocker quiet(cmbLocation[i]);
-        cmbLocation[i]->setCurrentIndex(catalogue_.areas(site->country).indexOf(site->area));
+        cmbLocation[i]->setCurrentIndex(indexOfKey(catalogue_.areas(site->country), site->areaKey));
     }
     fillSites(i, site->country, site->area);
     const QSignalBlocker quiet(cmbSite[i]);
@@ -707,7 +747,7 @@ void frmTripList::fillAreas(int i, const QString& country) {
 }
 
 void frmTripList::fillSites(int i, const QString& country, const QString& area) {
-    PickLists::fill(cmbSite[i], catalogue_.sites(country, area));
+    fillChoices(cmbSite[i], catalogue_.sites(country, area));
 }
 
 void frmTripList::showRowCount(int count) {
@@ -792,7 +832,6 @@ void frmTripList::popParticipantList(bool blnLeaveGroup) {
     if (trip_.id < 0) {
         return;
     }
-    const qint64 remembered = selectedEntry();
     std::vector<RosterEntry> entries;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The roster could not be read from the database."), [&] {
@@ -801,9 +840,17 @@ void frmTripList::popParticipantList(bool blnLeaveGroup) {
                  })) {
         return;
     }
+    showEntries(std::move(entries), blnLeaveGroup);
+}
+
+void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGroup) {
+    const qint64 remembered = selectedEntry();
     entries_ = std::move(entries);
 
-    const QIcon info = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    if (info_.isNull()) {
+        info_ = style()->standardIcon(QStyle::SP_MessageBoxInformation);
+    }
+    const QIcon& info = info_;
     const QString diveId = QString::number(trip_.id);
     std::vector<ReportList::Row> rows;
     std::vector<ReportList::Row> rows2;

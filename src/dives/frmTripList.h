@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QWidget>
 #include <array>
 #include <vector>
@@ -75,6 +76,7 @@ private:
     void saveTripDetails();
 
     // Participants tab.
+    void showEntries(std::vector<RosterEntry> entries, bool blnLeaveGroup);
     void fillStaffNames();
     qint64 selectedEntry() const;
     void syncEditLists();
@@ -97,6 +99,7 @@ private:
     std::array<qint64, 4> rowSites_{-1, -1, -1, -1};
     std::vector<RosterEntry> entries_;
     int fixedRoles_ = 0;
+    QIcon info_;
     bool loading_ = false;
 
     QPushButton* cmdLeft = nullptr;
