@@ -350,6 +350,9 @@ void ShowTripFromCustomerLog(benchmark::State& state) {
         click(record, "cmdShowRoster");
         settle(state);
     }
+    // The rows of the first log row's trip, as the bare SQL reads them.
+    log->selectRow(0);
+    click(record, "cmdShowRoster");
     state.counters["rows"] = entriesShown();
 }
 BENCHMARK(ShowTripFromCustomerLog)->Unit(benchmark::kMillisecond);
@@ -361,7 +364,9 @@ void BareSqlShowTripFromLog(benchmark::State& state) {
         Db db = world().workspace->database().open();
         QSqlQuery q = db.query(
             QStringLiteral("SELECT d.id, d.date, d.time, d.trip_type FROM triplist l JOIN dives d "
-                           "ON d.id = l.dive_id WHERE l.diver_id = ? ORDER BY d.date DESC LIMIT 1"),
+                           "ON d.id = l.dive_id JOIN triplist_dive_details t ON t.triplist_id = "
+                           "l.id WHERE l.diver_id = ? AND t.dived = -1 "
+                           "ORDER BY d.date DESC, t.dive_number DESC LIMIT 1"),
             {Db::id(world().logger)});
         q.next();
         t = {q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),

@@ -591,9 +591,17 @@ void frmTripList::showTrip(const QString& dateKey, const QString& time, qint64 t
     const int timeAt = cmbTime->findText(time, Qt::MatchFixedString);
     int typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
     if (typeAt < 0) {
-        // A type added since the list was filled.
-        reloadTripTypes();
-        typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
+        // A type added since the list was filled: the list is filled again, loading nothing
+        // on the way.
+        std::vector<TripType> types;
+        if (attempt(workspace_.services().messages, this,
+                    QStringLiteral("The trip types could not be read from the database."), [&] {
+                        Db db = workspace_.database().open();
+                        types = TripTypeStore(db).types();
+                    })) {
+            fillTripTypes(types, PickLists::currentId(cmbTripType));
+            typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
+        }
     }
     if (date.isValid() && timeAt >= 0 && typeAt >= 0) {
         const QSignalBlocker quietDate(dtDate);

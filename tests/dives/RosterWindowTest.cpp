@@ -720,9 +720,15 @@ TEST_F(RosterWindow, ShowTripLoadsTheAskedTripOnceAndMakesNoOtherOnTheWay) {
     EXPECT_TRUE(roster()->isVisible());
     EXPECT_EQ(list()->rowCount(), 2);
     EXPECT_EQ(combo("cmbTripType")->currentText(), QStringLiteral("Training Dive"));
-    // On an open roster, a trip not stored yet is the only one made.
-    asked->showTrip(QStringLiteral("20250417"), QStringLiteral("PM"), 2);
+    // On an open roster, a trip not stored yet is the only one made, also of a type added
+    // since the roster filled its list.
+    exec(QStringLiteral("INSERT INTO trip_types (type, listorder) VALUES ('Wreck Tour', 9)"));
+    const qint64 wreckTour = scalar(QStringLiteral("SELECT max(id) FROM trip_types")).toLongLong();
+    asked->showTrip(QStringLiteral("20250418"), QStringLiteral("AM"), wreckTour);
+    EXPECT_EQ(combo("cmbTripType")->currentText(), QStringLiteral("Wreck Tour"));
     EXPECT_EQ(count("SELECT count(*) FROM dives"), 2);
+    asked->showTrip(QStringLiteral("20250417"), QStringLiteral("PM"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM dives"), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dives WHERE date = '20250417' AND "
                                     "time = 'PM' AND trip_type = 2"))
                   .toInt(),
