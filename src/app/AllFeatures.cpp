@@ -3,6 +3,7 @@
 #include "courses/CoursesFeature.h"
 #include "customers/CustomersFeature.h"
 #include "dives/TripTypesFeature.h"
+#include "dives/RosterFeature.h"
 #include "equipment/EquipmentFeature.h"
 #include "office/OfficeFeature.h"
 #include "settings/SettingsFeature.h"
@@ -18,4 +19,5 @@ void registerAllFeatures(EntryRegistry& entries) {
     registerEquipment(entries);
     registerOffice(entries);
     registerSettings(entries);
+    registerRoster(entries);
 }

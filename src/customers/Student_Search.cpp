@@ -208,7 +208,8 @@ void Student_Search::viewSelected() {
 void Student_Search::addToRoster() {
     auto* roster = workspace_.findAs<RosterHandOff>(kRoster);
     const qint64 id = selectedCustomer();
-    if (!roster || id < 0) {
+    // A roster that shows no trip (still opening) takes nobody.
+    if (!roster || id < 0 || roster->currentDiveId() < 0) {
         return;
     }
     const QString name = selectedName();

@@ -205,10 +205,9 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(640, 470));
 
-    // The links to the roster and dive-log windows and the dive-log printout come with those
-    // windows.
+    // The link to the dive-log window and the dive-log printout come with that window.
     cmdPrintLog->setEnabled(false);
-    cmdShowRoster->setEnabled(false);
+    cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
     cmdShowLog->setEnabled(false);
 
     connect(chkLocked, &QCheckBox::toggled, this, &frmCustomers::setLocked);
@@ -229,6 +228,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     connect(btnShowCourse, &QPushButton::clicked, this,
             [this] { showCourse(courseList->selectedRow()); });
     connect(courseList, &ReportList::rowDoubleClicked, this, &frmCustomers::showCourse);
+    connect(cmdShowRoster, &QPushButton::clicked, this, &frmCustomers::showRoster);
 
     setProperty("helpTopic", 16);
     setWindowTitle(QStringLiteral(" Adding New Customer"));
@@ -899,4 +899,18 @@ void frmCustomers::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     refreshSearch();
+}
+
+void frmCustomers::showRoster() {
+    const int row = lstLog->selectedRow();
+    if (row < 0) {
+        return;
+    }
+    // The row shows its date as day/month/year; the roster takes the trip by its date key.
+    const QString shown = lstLog->text(row, 0);
+    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
+    BusyCursor busy;
+    if (auto* roster = workspace_.handOff<RosterHandOff>(QStringLiteral("frmTripList"))) {
+        roster->showTrip(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong());
+    }
 }

@@ -64,6 +64,8 @@ private:
     void refreshSearch();
     // Shows the course run of that row of the course list in course management.
     void showCourse(int row);
+    // Opens the trip of the selected logged dive in the roster.
+    void showRoster();
 
     Workspace& workspace_;
     // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.

@@ -1,9 +1,16 @@
 #include "dives/RosterStore.h"
 
-#include "store/Db.h"
+#include <QCollator>
+#include <QSqlQuery>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
-qint64 RosterStore::addCustomer(qint64 diveId, qint64 customerId, const QString& name,
-                                double tanks, const QString& role) {
+#include "store/Db.h"
+#include "store/TextMatch.h"
+
+qint64 RosterStore::addCustomer(qint64 diveId, qint64 customerId, const QString& name, double tanks,
+                                const QString& role) {
     return db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, diver_id, name, tanks, role) "
                                      "VALUES (?, ?, ?, ?, ?)"),
                       {Db::id(diveId), Db::id(customerId), name, tanks, role});
@@ -31,4 +38,372 @@ void RosterStore::replaceSite(qint64 siteId, qint64 replacementId) {
 void RosterStore::unlinkStaff(qint64 staffId) {
     db_.exec(QStringLiteral("UPDATE triplist SET staff_id = -1 WHERE staff_id = ?"),
              {Db::id(staffId)});
+}
+
+namespace {
+
+// The number of dives as the roster reads it: 1 to 4, else 2.
+const QString kNoDives =
+    QStringLiteral("CASE WHEN d.nodives IN (1, 2, 3, 4) THEN d.nodives ELSE 2 END");
+
+const char* const kSiteColumns[4] = {"divesite1", "divesite2", "divesite3", "divesite4"};
+
+qint64 idOrNone(const QVariant& value) {
+    return value.isNull() ? -1 : value.toLongLong();
+}
+
+QVariant siteValue(qint64 id) {
+    return id < 0 ? QVariant() : Db::id(id);
+}
+
+bool truth(const QVariant& value) {
+    return !value.isNull() && value.toLongLong() != 0;
+}
+
+}  // namespace
+
+// ---- Site catalogue -------------------------------------------------------------------------
+
+SiteCatalogue::SiteCatalogue(std::vector<CatalogueSite> sites) : sites_(std::move(sites)) {
+    for (CatalogueSite& s : sites_) {
+        if (s.countryKey.isNull()) {
+            s.countryKey = TextMatch::caseKey(s.country);
+            s.areaKey = TextMatch::caseKey(s.area);
+        }
+    }
+}
+
+QStringList SiteCatalogue::countries() const {
+    QStringList list;
+    QString last;
+    for (const CatalogueSite& s : sites_) {
+        if (list.isEmpty() || s.countryKey != last) {
+            list << s.country;
+            last = s.countryKey;
+        }
+    }
+    return list;
+}
+
+QStringList SiteCatalogue::areas(const QString& country) const {
+    const QString countryKey = TextMatch::caseKey(country);
+    QStringList list;
+    QString last;
+    for (const CatalogueSite& s : sites_) {
+        if (s.countryKey != countryKey) {
+            continue;
+        }
+        if (list.isEmpty() || s.areaKey != last) {
+            list << s.area;
+            last = s.areaKey;
+        }
+    }
+    return list;
+}
+
+std::vector<Choice> SiteCatalogue::sites(const QString& country, const QString& area) const {
+    const QString countryKey = TextMatch::caseKey(country);
+    const QString areaKey = TextMatch::caseKey(area);
+    std::vector<Choice> list;
+    for (const CatalogueSite& s : sites_) {
+        if (s.countryKey == countryKey && s.areaKey == areaKey) {
+            list.push_back({s.name, s.id});
+        }
+    }
+    return list;
+}
+
+const CatalogueSite* SiteCatalogue::find(qint64 id) const {
+    for (const CatalogueSite& s : sites_) {
+        if (s.id == id) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+qint64 SiteCatalogue::firstSite() const {
+    return sites_.empty() ? -1 : sites_.front().id;
+}
+
+// ---- Trips ----------------------------------------------------------------------------------
+
+std::optional<RosterTrip> RosterStore::findTrip(const QString& dateKey, const QString& time,
+                                                qint64 tripType) {
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT d.id, ") + kNoDives +
+                      QStringLiteral(", d.divesite1, d.divesite2, d.divesite3, d.divesite4, "
+                                     "s1.id IS NOT NULL, s2.id IS NOT NULL, s3.id IS NOT NULL, "
+                                     "s4.id IS NOT NULL, d.oxygen, d.firstaid, d.food, d.drink "
+                                     "FROM dives d "
+                                     "LEFT JOIN dive_sites s1 ON s1.id = d.divesite1 "
+                                     "LEFT JOIN dive_sites s2 ON s2.id = d.divesite2 "
+                                     "LEFT JOIN dive_sites s3 ON s3.id = d.divesite3 "
+                                     "LEFT JOIN dive_sites s4 ON s4.id = d.divesite4 "
+                                     "WHERE d.date = ? AND d.time = ? AND d.trip_type = ? "
+                                     "ORDER BY d.id LIMIT 1"),
+                  {dateKey, time, Db::id(tripType)});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    RosterTrip trip;
+    trip.id = q.value(0).toLongLong();
+    trip.date = dateKey;
+    trip.time = time;
+    trip.tripType = tripType;
+    trip.nodives = q.value(1).toInt();
+    for (int i = 0; i < 4; ++i) {
+        trip.sites[i] = idOrNone(q.value(2 + i));
+        trip.siteFound[i] = q.value(6 + i).toInt() != 0;
+    }
+    trip.oxygen = truth(q.value(10));
+    trip.firstaid = truth(q.value(11));
+    trip.food = truth(q.value(12));
+    trip.drink = truth(q.value(13));
+    return trip;
+}
+
+RosterTrip RosterStore::findOrCreateTrip(const QString& dateKey, const QString& time,
+                                         qint64 tripType, const std::array<qint64, 4>& sites) {
+    if (std::optional<RosterTrip> found = findTrip(dateKey, time, tripType)) {
+        return *found;
+    }
+    db_.insert(QStringLiteral("INSERT INTO dives (date, time, trip_type, nodives, divesite1, "
+                              "divesite2, divesite3, divesite4) VALUES (?, ?, ?, 2, ?, ?, ?, ?)"),
+               {dateKey, time, Db::id(tripType), siteValue(sites[0]), siteValue(sites[1]),
+                siteValue(sites[2]), siteValue(sites[3])});
+    // Read back as any trip is read, so that the sites' state is the stored one.
+    return *findTrip(dateKey, time, tripType);
+}
+
+RosterTrip RosterStore::saveDetails(const RosterTrip& stored, int nodives,
+                                    const std::array<qint64, 4>& sites) {
+    Transaction transaction(db_);
+    std::optional<RosterTrip> now = findTrip(stored.date, stored.time, stored.tripType);
+    if (!now) {
+        now = findOrCreateTrip(stored.date, stored.time, stored.tripType, sites);
+    }
+    QStringList sets;
+    QVariantList values;
+    if (now->nodives != nodives) {
+        sets << QStringLiteral("nodives = ?");
+        values << nodives;
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (now->sites[i] != sites[i]) {
+            sets << QLatin1String(kSiteColumns[i]) + QStringLiteral(" = ?");
+            values << siteValue(sites[i]);
+        }
+    }
+    if (!sets.isEmpty()) {
+        values << Db::id(now->id);
+        db_.exec(QStringLiteral("UPDATE dives SET ") + sets.join(QStringLiteral(", ")) +
+                     QStringLiteral(" WHERE id = ?"),
+                 values);
+        now = findTrip(stored.date, stored.time, stored.tripType);
+    }
+    transaction.commit();
+    return *now;
+}
+
+SiteCatalogue RosterStore::siteCatalogue() {
+    std::vector<CatalogueSite> sites;
+    db_.each(QStringLiteral("SELECT id, ifnull(name, ''), ifnull(location, ''), "
+                            "ifnull(country, '') FROM dive_sites"),
+             {}, [&sites](const RowView& r) {
+                 sites.push_back({r.integer(0), r.text(1), r.text(2), r.text(3), {}, {}});
+             });
+    // Sorted here rather than by the engine: one sort key per text instead of a locale
+    // comparison per pair of rows.
+    const QCollator collator = TextMatch::collator();
+    // A map keeps its entries in place, so the sort may point at them.
+    std::map<QString, QCollatorSortKey> keys;
+    auto keyOf = [&](const QString& text) -> const QCollatorSortKey& {
+        auto it = keys.find(text);
+        if (it == keys.end()) {
+            it = keys.emplace(text, collator.sortKey(text)).first;
+        }
+        return it->second;
+    };
+    struct Sorted {
+        const QCollatorSortKey* country;
+        const QCollatorSortKey* area;
+        const QCollatorSortKey* name;
+        std::size_t at;
+    };
+    std::vector<Sorted> order;
+    order.reserve(sites.size());
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        CatalogueSite& s = sites[i];
+        s.countryKey = TextMatch::caseKey(s.country);
+        s.areaKey = TextMatch::caseKey(s.area);
+        order.push_back({&keyOf(s.countryKey), &keyOf(s.areaKey), &keyOf(s.name), i});
+    }
+    std::sort(order.begin(), order.end(), [&sites](const Sorted& a, const Sorted& b) {
+        for (const auto& [x, y] : {std::pair{a.country, b.country}, std::pair{a.area, b.area},
+                                   std::pair{a.name, b.name}}) {
+            if (const int c = x->compare(*y); c != 0) {
+                return c < 0;
+            }
+        }
+        // Texts the locale counts as equal still come in one order.
+        const CatalogueSite& l = sites[a.at];
+        const CatalogueSite& r = sites[b.at];
+        return std::tie(l.countryKey, l.areaKey, l.id) < std::tie(r.countryKey, r.areaKey, r.id);
+    });
+    std::vector<CatalogueSite> sorted;
+    sorted.reserve(sites.size());
+    for (const Sorted& o : order) {
+        sorted.push_back(std::move(sites[o.at]));
+    }
+    return SiteCatalogue(std::move(sorted));
+}
+
+// ---- Entries --------------------------------------------------------------------------------
+
+std::vector<RosterEntry> RosterStore::entries(qint64 diveId) {
+    std::vector<RosterEntry> list;
+    db_.each(QStringLiteral(
+                 "SELECT l.id, ifnull(l.name, ''), ifnull(l.role, ''), ifnull(l.tanks, 0), "
+                 "ifnull(l.\"group\", 99) AS g, ifnull(l.diver_id, -1), ifnull(l.staff_id, -1), "
+                 "ifnull(m.n, 0) FROM triplist l "
+                 "LEFT JOIN (SELECT x.triplist_id, count(*) AS n FROM triplist_gasmixes x "
+                 "JOIN triplist y ON y.id = x.triplist_id WHERE y.dive_id = ?1 "
+                 "GROUP BY x.triplist_id) m ON m.triplist_id = l.id "
+                 "WHERE l.dive_id = ?1 "
+                 "ORDER BY g, l.role COLLATE divize_locale, l.name COLLATE divize_locale, l.id"),
+             {Db::id(diveId)}, [&list](const RowView& r) {
+                 RosterEntry e;
+                 e.id = r.integer(0);
+                 e.name = r.text(1);
+                 e.role = r.text(2);
+                 e.tanks = r.integer(3);
+                 e.group = static_cast<int>(r.integer(4));
+                 e.diverId = r.integer(5);
+                 e.staffId = r.integer(6);
+                 e.gasMixes = r.integer(7);
+                 list.push_back(std::move(e));
+             });
+    return list;
+}
+
+qint64 RosterStore::addPerson(qint64 diveId, const QString& name, const QString& role,
+                              qint64 tanks) {
+    return db_.insert(
+        QStringLiteral("INSERT INTO triplist (dive_id, name, tanks, role) VALUES (?, ?, ?, ?)"),
+        {Db::id(diveId), name, QVariant::fromValue(qlonglong(tanks)), role});
+}
+
+std::optional<qint64> RosterStore::addStaff(qint64 diveId, qint64 staffId, qint64 tanks) {
+    QSqlQuery q =
+        db_.query(QStringLiteral("SELECT ifnull(s.first_name, ''), ifnull(s.last_name, ''), r.role "
+                                 "FROM staff s JOIN staff_types t ON s.type = t.id "
+                                 "JOIN trip_roles r ON t.trip_role = r.id WHERE s.id = ?"),
+                  {Db::id(staffId)});
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    const QString name = q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    const QString role = q.value(2).toString();
+    return db_.insert(
+        QStringLiteral("INSERT INTO triplist (dive_id, name, tanks, role, staff_id) "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {Db::id(diveId), name, QVariant::fromValue(qlonglong(tanks)), role, Db::id(staffId)});
+}
+
+std::optional<qint64> RosterStore::addStoredCustomer(qint64 diveId, qint64 customerId, double tanks,
+                                                     const QString& role) {
+    const QVariant name =
+        db_.scalar(QStringLiteral("SELECT ifnull(first_name, '') || ' ' || ifnull(last_name, '') "
+                                  "FROM customers WHERE id = ?"),
+                   {Db::id(customerId)});
+    if (!name.isValid()) {
+        return std::nullopt;
+    }
+    return addCustomer(diveId, customerId, name.toString(), tanks, role);
+}
+
+bool RosterStore::setRole(qint64 entryId, const QString& role) {
+    db_.exec(QStringLiteral("UPDATE triplist SET role = ? WHERE id = ? AND role IS NOT ? "
+                            "COLLATE BINARY"),
+             {role, Db::id(entryId), role});
+    return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
+        .isValid();
+}
+
+bool RosterStore::setTanks(qint64 entryId, qint64 tanks) {
+    db_.exec(QStringLiteral("UPDATE triplist SET tanks = ? WHERE id = ? AND tanks IS NOT ?"),
+             {QVariant::fromValue(qlonglong(tanks)), Db::id(entryId),
+              QVariant::fromValue(qlonglong(tanks))});
+    return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
+        .isValid();
+}
+
+bool RosterStore::setGroup(qint64 entryId, int group) {
+    db_.exec(
+        QStringLiteral("UPDATE triplist SET \"group\" = ? WHERE id = ? AND \"group\" IS NOT ?"),
+        {group, Db::id(entryId), group});
+    return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
+        .isValid();
+}
+
+void RosterStore::removeEntry(qint64 entryId) {
+    Transaction transaction(db_);
+    const QVariant id = Db::id(entryId);
+    db_.exec(QStringLiteral("DELETE FROM triplist_dive_details WHERE triplist_id = ?"), {id});
+    db_.exec(QStringLiteral("DELETE FROM triplist_gasmixes WHERE triplist_id = ?"), {id});
+    db_.exec(QStringLiteral("DELETE FROM triplist_equipment WHERE triplist_id = ?"), {id});
+    db_.exec(QStringLiteral("DELETE FROM triplist WHERE id = ?"), {id});
+    transaction.commit();
+}
+
+EntryLink RosterStore::link(qint64 entryId) {
+    QSqlQuery q = db_.query(QStringLiteral("SELECT ifnull(l.staff_id, -1), s.id IS NOT NULL, "
+                                           "ifnull(l.diver_id, -1), c.id IS NOT NULL "
+                                           "FROM triplist l "
+                                           "LEFT JOIN staff s ON s.id = l.staff_id "
+                                           "LEFT JOIN customers c ON c.id = l.diver_id "
+                                           "WHERE l.id = ?"),
+                            {Db::id(entryId)});
+    EntryLink link;
+    if (q.next()) {
+        link.entryFound = true;
+        link.staffId = q.value(0).toLongLong();
+        link.staffStored = q.value(1).toInt() != 0;
+        link.customerId = q.value(2).toLongLong();
+        link.customerStored = q.value(3).toInt() != 0;
+    }
+    return link;
+}
+
+// ---- Reference lists ------------------------------------------------------------------------
+
+std::vector<Choice> RosterStore::tripRoles() {
+    std::vector<Choice> list;
+    db_.each(QStringLiteral("SELECT id, ifnull(role, '') FROM trip_roles ORDER BY id"), {},
+             [&list](const RowView& r) {
+                 list.push_back({r.text(1), r.integer(0)});
+             });
+    return list;
+}
+
+std::vector<Choice> RosterStore::staffTypes() {
+    std::vector<Choice> list;
+    db_.each(QStringLiteral("SELECT id, ifnull(type, '') FROM staff_types ORDER BY id"), {},
+             [&list](const RowView& r) {
+                 list.push_back({r.text(1), r.integer(0)});
+             });
+    return list;
+}
+
+std::vector<Choice> RosterStore::staffOfType(qint64 staffTypeId) {
+    std::vector<Choice> list;
+    db_.each(QStringLiteral("SELECT id, ifnull(last_name, '') || ', ' || ifnull(first_name, '') "
+                            "FROM staff WHERE type = ? AND OnStaff = -1 "
+                            "ORDER BY last_name COLLATE divize_locale, "
+                            "first_name COLLATE divize_locale, id"),
+             {Db::id(staffTypeId)}, [&list](const RowView& r) {
+                 list.push_back({r.text(1), r.integer(0)});
+             });
+    return list;
 }

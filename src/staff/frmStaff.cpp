@@ -185,9 +185,10 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(760, 480));
 
-    // The dive-log printout and the roster and dive-logging windows come later.
+    // The dive-log printout and the dive-logging window come later; the roster link with the
+    // roster.
     cmdPrintLog->setEnabled(false);
-    cmdShowRoster->setEnabled(false);
+    cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
     cmdShowLog->setEnabled(false);
 
     connect(cmbPrimaryRoleSelect, &QComboBox::activated, this, &frmStaff::roleChosen);
@@ -205,6 +206,7 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     connect(cmdSave, &QPushButton::clicked, this, &frmStaff::save);
     connect(cmdDelete, &QPushButton::clicked, this, &frmStaff::deleteMember);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
+    connect(cmdShowRoster, &QPushButton::clicked, this, &frmStaff::showRoster);
     connect(cmbQualAgency, &QComboBox::activated, this, &frmStaff::fillQualCourses);
     connect(Command1, &QPushButton::clicked, this, &frmStaff::addQualification);
     connect(cmdDelQual, &QPushButton::clicked, this, &frmStaff::removeQualification);
@@ -1121,4 +1123,18 @@ void frmStaff::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+}
+
+void frmStaff::showRoster() {
+    const int row = lstLog->selectedRow();
+    if (row < 0) {
+        return;
+    }
+    // The row shows its date as day/month/year; the roster takes the trip by its date key.
+    const QString shown = lstLog->text(row, 0);
+    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
+    BusyCursor busy;
+    if (auto* roster = workspace_.handOff<RosterHandOff>(QStringLiteral("frmTripList"))) {
+        roster->showTrip(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong());
+    }
 }

@@ -83,6 +83,8 @@ private:
     void addInstAgency();
     void removeInstAgency();
     void editAgencyNumber();
+    // Opens the trip of the selected logged dive in the roster.
+    void showRoster();
     StaffMember fromFields() const;
 
     Workspace& workspace_;

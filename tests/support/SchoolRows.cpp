@@ -223,3 +223,16 @@ qint64 SchoolRows::contact(const QString& displayname, const QString& telephone,
                                      "mobile) VALUES (?, ?, ?, ?)"),
                       {displayname, displayname, telephone, mobile});
 }
+
+qint64 SchoolRows::entry(const Entry& e) {
+    return db_.insert(QStringLiteral("INSERT INTO triplist (dive_id, name, role, tanks, \"group\", "
+                                     "diver_id, staff_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {Db::id(e.trip), e.name, e.role, e.tanks, e.group, Db::id(e.customer),
+                       Db::id(e.staffMember)});
+}
+
+qint64 SchoolRows::gasMix(qint64 entry, qint64 trip, double o2) {
+    return db_.insert(QStringLiteral("INSERT INTO triplist_gasmixes (triplist_id, dive_id, o2mix, "
+                                     "n2mix, hemix) VALUES (?, ?, ?, ?, 0)"),
+                      {Db::id(entry), Db::id(trip), o2, 100 - o2});
+}

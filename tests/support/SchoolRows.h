@@ -155,6 +155,19 @@ public:
     qint64 participant(qint64 runId, qint64 customerId, const QString& name,
                        bool signedOff = false);
     qint64 qualification(qint64 staffId, qint64 courseId);
+    // A roster entry of a trip, stored as given (a Null group or tanks stays Null).
+    struct Entry {
+        qint64 trip = -1;
+        QString name = QStringLiteral("Ana Kim");
+        QString role = QStringLiteral("Fun Diver");
+        QVariant tanks = 2;
+        QVariant group = 99;
+        qint64 customer = -1;
+        qint64 staffMember = -1;
+    };
+    qint64 entry(const Entry& e);
+    // A gas mix (one mixed-gas tank) of a roster entry.
+    qint64 gasMix(qint64 entry, qint64 trip, double o2 = 32);
 
 private:
     Db& db_;

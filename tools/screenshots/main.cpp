@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QTableView>
 #include <QTreeView>
+#include <QSqlQuery>
 
 #include "app/AllFeatures.h"
 #include "platform/PrinterChooser.h"
@@ -40,6 +41,7 @@
 #include "shell/frmTip.h"
 #include "store/Clock.h"
 #include "store/Settings.h"
+#include "store/Db.h"
 
 namespace {
 
@@ -428,6 +430,32 @@ int main(int argc, char* argv[]) {
                     failures += !save(add, out, QStringLiteral("course-new"));
                 }
                 workspace.close(QStringLiteral("frmCourses"));
+            }
+
+            // The trip roster on its fullest trip, each tab.
+            main->openEntry(QStringLiteral("TripList"));
+            if (QWidget* roster = workspace.find(QStringLiteral("frmTripList"))) {
+                {
+                    Db db = workspace.database().open();
+                    QSqlQuery q = db.query(QStringLiteral(
+                        "SELECT d.date, d.time, d.trip_type FROM dives d JOIN (SELECT dive_id, "
+                        "count(*) AS n FROM triplist GROUP BY dive_id ORDER BY n DESC LIMIT 1) f "
+                        "ON f.dive_id = d.id"));
+                    if (q.next()) {
+                        if (auto* shown = dynamic_cast<RosterHandOff*>(roster)) {
+                            shown->showTrip(q.value(0).toString(), q.value(1).toString(),
+                                            q.value(2).toLongLong());
+                        }
+                    }
+                }
+                auto* tabs = control<QTabWidget>(roster, "TabStrip1");
+                const char* names[] = {"details", "participants", "equipment", "options"};
+                for (int i = 0; i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(roster->parentWidget(), out,
+                                      QStringLiteral("trip-roster-") + QLatin1String(names[i]));
+                }
+                workspace.close(QStringLiteral("frmTripList"));
             }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);

@@ -1,0 +1,18 @@
+#include "dives/RosterFeature.h"
+
+#include "dives/frmTripList.h"
+#include "shell/EntryRegistry.h"
+#include "shell/Workspace.h"
+
+void registerRoster(EntryRegistry& entries) {
+    entries.addWindow(QStringLiteral("frmTripList"),
+                      [](Workspace& ws) -> QWidget* { return new frmTripList(ws); });
+    entries.setOpener(QStringLiteral("TripList"), &openTripRoster);
+}
+
+void openTripRoster(Workspace& workspace) {
+    if (auto* roster =
+            qobject_cast<frmTripList*>(workspace.loadHidden(QStringLiteral("frmTripList")))) {
+        roster->openFromEntry();
+    }
+}

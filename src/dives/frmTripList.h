@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "dives/RosterStore.h"
+#include "dives/TripTypeStore.h"
+#include "shell/HandOffs.h"
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class ReportList;
+class Workspace;
+
+// The trip roster: one trip (date, time of day, trip type) with its number of dives and their
+// sites, and the people on it in their buddy groups. Opened from the entries on today's morning
+// trip of the first type (openFromEntry), or by another window on a given trip (showTrip). Other
+// windows add people to the trip it shows and ask it to refresh (RosterHandOff), and tell it
+// when sites or trip types changed (TripViewHandOff).
+class frmTripList : public QWidget, public RosterHandOff, public TripViewHandOff {
+    Q_OBJECT
+public:
+    explicit frmTripList(Workspace& workspace);
+
+    // Opening from the navigation bar or the menu: an open roster comes to the front; a new
+    // one shows today's "AM" trip of the first type. A roster that cannot open (no dive sites,
+    // no trip types, an unreadable database) says why and closes.
+    void openFromEntry();
+
+    qint64 currentDiveId() const override { return trip_.id; }
+    double defaultTanks() const override;
+    QString defaultRole() const override;
+    void popParticipantList(bool blnLeaveGroup) override;
+    void showTrip(const QString& dateKey, const QString& time, qint64 tripTypeId) override;
+
+    void reloadTrip() override;
+    void reloadTripTypes() override;
+
+private:
+    void buildDetails();
+    void buildParticipants();
+    void buildEquipment();
+    void buildOptions();
+
+    // Reads what the lists offer and the options; false (after saying why) when the roster
+    // cannot be used.
+    bool prepare();
+    void failOpen();
+    void fillRoleLists(const std::vector<Choice>& roles);
+    void readOptions();
+    bool fillTripTypes(const std::vector<TripType>& types, qint64 keep);
+
+    QString dateKey() const;
+    void stepDay(int days);
+    void loadTrip();
+    // The sites a trip made now gets: what each row shows, the catalogue's first site where a
+    // row shows none.
+    std::array<qint64, 4> sitesForNewTrip() const;
+
+    // Details tab.
+    void showDetails();
+    void showSiteRow(int i, qint64 siteId);
+    void fillAreas(int i, const QString& country);
+    void fillSites(int i, const QString& country, const QString& area);
+    void showRowCount(int count);
+    void noDivesChanged(const QString& text);
+    void countryPicked(int i);
+    void areaPicked(int i);
+    void sitePicked(int i);
+    void saveTripDetails();
+
+    // Participants tab.
+    void showEntries(std::vector<RosterEntry> entries, bool blnLeaveGroup);
+    void fillStaffNames();
+    qint64 selectedEntry() const;
+    void syncEditLists();
+    enum class Edit { Role, Tanks, Group };
+    void editSelected(Edit what);
+    void addPerson();
+    void addStaff();
+    void removeSelected();
+    void openRecord(ReportList* list, int row);
+    void dropped(const QString& text);
+    void saveOptions();
+
+    Workspace& workspace_;
+    bool prepared_ = false;
+    // The trip shown (id -1 until one is shown).
+    RosterTrip trip_;
+    SiteCatalogue catalogue_;
+    // The site each row of the details tab stands for: the stored one until the user picks
+    // another (also when it is no longer in the catalogue).
+    std::array<qint64, 4> rowSites_{-1, -1, -1, -1};
+    std::vector<RosterEntry> entries_;
+    int fixedRoles_ = 0;
+    QIcon info_;
+    bool loading_ = false;
+
+    QPushButton* cmdLeft = nullptr;
+    QDateEdit* dtDate = nullptr;
+    QPushButton* cmdRight = nullptr;
+    QComboBox* cmbTime = nullptr;
+    QComboBox* cmbTripType = nullptr;
+    QTabWidget* TabStrip1 = nullptr;
+    QWidget* tabDetails = nullptr;
+    QWidget* tabParticipants = nullptr;
+    QWidget* tabEquipment = nullptr;
+    QWidget* tabOptions = nullptr;
+
+    QComboBox* cmbNoDives = nullptr;
+    std::array<QComboBox*, 4> cmbSite{};
+    std::array<QComboBox*, 4> cmbLocation{};
+    std::array<QComboBox*, 4> cmbCountry{};
+    std::array<QWidget*, 4> siteRows_{};
+
+    ReportList* lstParticipants = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QComboBox* cmbRole = nullptr;
+    QComboBox* cmbTanks = nullptr;
+    QComboBox* cmbGroup = nullptr;
+    QLineEdit* txtAddName = nullptr;
+    QComboBox* cmbAddRole = nullptr;
+    QLineEdit* txtAddTanks = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QComboBox* cmbStaffName = nullptr;
+    QComboBox* cmbPrimaryRoleSelect = nullptr;
+    QLineEdit* txtAddTanksStaff = nullptr;
+    QPushButton* cmbAddStaff = nullptr;
+    QPushButton* cmdPrintRoster = nullptr;
+
+    ReportList* lstParticipants2 = nullptr;
+    QPushButton* cmdMix = nullptr;
+    QPushButton* cmdPrintEquipList = nullptr;
+
+    QLineEdit* txtDefaultTanks = nullptr;
+    QComboBox* cmbDefaultType = nullptr;
+    QComboBox* cmbPrintColour = nullptr;
+    QPushButton* cmdSave = nullptr;
+
+    QLineEdit* txtTotalNo = nullptr;
+    QLineEdit* txtTotalTanks = nullptr;
+    QLineEdit* txtTotalMixedGas = nullptr;
+    QPushButton* cmdClose = nullptr;
+};
