@@ -437,6 +437,24 @@ void ShowSelectedCourse(benchmark::State& state) {
 }
 BENCHMARK(ShowSelectedCourse)->Unit(benchmark::kMillisecond);
 
+// What "Show Selected Course in Course Manager" reads: the run, the runs of its start day, and
+// its details.
+void BareSqlShowSelectedCourse(benchmark::State& state) {
+    const std::string list = kRunList +
+                             "WHERE sc.Date_Started <= ?1 AND sc.date_signedoff >= ?1 "
+                             "ORDER BY +sc.Date_Started DESC, sc.id DESC";
+    const qint64 day = bareScalar("SELECT Date_Started FROM Student_Courses WHERE id = " +
+                                  std::to_string(largestRun()));
+    int rows = 0;
+    for (auto _ : state) {
+        bareRows("SELECT * FROM Student_Courses WHERE id = ?1", {largestRun()});
+        rows = bareRows(list.c_str(), {day});
+        bareDetails(largestRun());
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlShowSelectedCourse)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -909,6 +909,10 @@ void frmCourses::addCourse() {
         return;
     }
     addDialog_ = new frmAddCourse(workspace_, *this);
+    // Centred on this window, which sits inside the main window's area, rather than on the main
+    // window as a dialog places itself.
+    addDialog_->adjustSize();
+    addDialog_->move(mapToGlobal(rect().center()) - addDialog_->rect().center());
     addDialog_->show();
 }
 

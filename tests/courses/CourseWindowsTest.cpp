@@ -607,11 +607,16 @@ TEST_F(CourseWindows, ANewCourseIsCreatedAndShown) {
     const qint64 bare = rows.agency(QStringLiteral("Bare"));
     rows.agency(QStringLiteral("Hidden"), false);
     QWidget* w = openCourses();
+    // Away from the middle of the main window.
+    w->parentWidget()->move(0, 0);
     click(w, "cmdAddCourse");
     QDialog* add = addDialog(w);
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());
     EXPECT_FALSE(add->isModal());
+    // Centred on course management, not on the main window.
+    EXPECT_LE((add->geometry().center() - w->mapToGlobal(w->rect().center())).manhattanLength(),
+              4);
     // One at a time.
     click(w, "cmdAddCourse");
     EXPECT_EQ(w->findChildren<QDialog*>(QStringLiteral("frmAddCourse")).size(), 1);
@@ -681,6 +686,94 @@ TEST_F(CourseWindows, WithNoAgencyShownTheDialogShowsBothPlaceholdersAndClosesWi
     click(w, "cmdClose");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(kept.isNull() || !kept->isVisible());
+}
+
+TEST_F(CourseWindows, ADeletedCourseNameTakesItsRunsOutOfTheListAndTheSearchButtonOff) {
+    const qint64 r = run(number(today));
+    participant(r, -1, QStringLiteral("Ana Kim"));
+    QWidget* search = world.workspace().show(QStringLiteral("Student_Search"));
+    auto* button = control<QPushButton>(search, "cmdAddCourse");
+    QWidget* w = openCourses();
+    ASSERT_EQ(runs(w)->rowCount(), 1);
+    EXPECT_TRUE(button->isEnabled());
+    QWidget* names = world.workspace().show(QStringLiteral("frmEditCourses"));
+    world.messages.answer(Messages::Answer::Yes);
+    world.messages.answer(Messages::Answer::Yes);
+    click(names, "cmdDelete");
+    EXPECT_EQ(world.messages.last()->text, QStringLiteral("Course successfully deleted"));
+    EXPECT_EQ(runs(w)->rowCount(), 0);
+    EXPECT_EQ(students(w)->rowCount(), 0);
+    EXPECT_FALSE(button->isEnabled());
+    tabs(w)->setCurrentIndex(1);
+    EXPECT_EQ(tabs(w)->currentIndex(), 0);
+}
+
+TEST_F(CourseWindows, ARunOrParticipantGoneMeanwhileStopsSilently) {
+    const qint64 r = run(number(today), true, number(today));
+    participant(r, -1, QStringLiteral("Ana Kim"));
+    QWidget* w = openCourses();
+    ASSERT_EQ(runs(w)->rowCount(), 1);
+    {
+        Db d = db();
+        d.exec(QStringLiteral("DELETE FROM student_courses_students"));
+        d.exec(QStringLiteral("DELETE FROM Student_Courses"));
+    }
+    world.messages.clear();
+    world.messages.answer(Messages::Answer::Yes);
+    click(w, "cmdRemoveCourse");
+    // Only the question was asked: nothing claims a deletion that did not happen.
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("Are you sure you wish to delete the selected course?"));
+
+    world.messages.clear();
+    tabs(w)->setCurrentIndex(1);
+    ASSERT_EQ(students(w)->rowCount(), 1);
+    press(students(w), 0, 2);
+    EXPECT_EQ(column(students(w), 2), QStringList{"No"});
+    click(w, "cmdLeftDetailsStart");
+    click(w, "cmdSave");
+    click(w, "cmdComplete");
+    control<QLineEdit>(w, "txtStudentName")->setText(QStringLiteral("Bo"));
+    click(w, "cmdAddStudent");
+    students(w)->selectRow(0);
+    click(w, "cmdDeleteSelected");
+    EXPECT_TRUE(world.messages.shown().empty());
+    EXPECT_EQ(count("SELECT count(*) FROM Student_Courses"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 0);
+}
+
+TEST_F(CourseWindows, ADatabaseFailureSaysWhatWasNotDoneAndKeepsEveryRow) {
+    const qint64 r = run(number(today));
+    participant(r, -1, QStringLiteral("Ana Kim"));
+    QWidget* w = openCourses();
+    tabs(w)->setCurrentIndex(1);
+    {
+        Db d = db();
+        d.exec(QStringLiteral("CREATE TRIGGER refuse_add BEFORE INSERT ON "
+                              "student_courses_students BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                              "END"));
+        d.exec(QStringLiteral("CREATE TRIGGER refuse_run BEFORE DELETE ON Student_Courses "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }
+    auto* name = control<QLineEdit>(w, "txtStudentName");
+    name->setText(QStringLiteral("Bo"));
+    click(w, "cmdAddStudent");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("The student could not be added to the course.")));
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
+    // What was typed stays to try again.
+    EXPECT_EQ(name->text(), QStringLiteral("Bo"));
+    EXPECT_EQ(column(students(w), 1), QStringList{"Ana Kim"});
+
+    tabs(w)->setCurrentIndex(0);
+    world.messages.answer(Messages::Answer::Yes);
+    click(w, "cmdRemoveCourse");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("The course could not be deleted; nothing was changed.")));
+    EXPECT_EQ(runs(w)->rowCount(), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Student_Courses"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 1);
 }
 
 TEST_F(CourseWindows, TheCourseManagementEntryOpensTheWindow) {
