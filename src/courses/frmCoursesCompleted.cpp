@@ -107,9 +107,9 @@ std::optional<std::vector<CompletedCourseLine>> frmCoursesCompleted::reportLines
     const long from = Dates::dateNumber(calendar1->date());
     const long to = Dates::dateNumber(calendar2->date());
     std::vector<CompletedCourseLine> lines;
-    BusyCursor busy;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The report could not be made."), [&] {
+                     BusyCursor busy;
                      Db db = workspace_.database().open();
                      lines = CourseRunStore(db).coursesCompleted(
                          from, to,

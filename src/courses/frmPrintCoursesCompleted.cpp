@@ -1,7 +1,8 @@
 #include "courses/frmPrintCoursesCompleted.h"
 
 #include <QFontMetricsF>
-#include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <memory>
 
 #include "platform/Services.h"
@@ -40,23 +41,35 @@ void frmPrintCoursesCompleted::fillGrid(const std::vector<CompletedCourseLine>& 
         }
     }
 
-    // Each distinct text of a column is measured once: names and dates repeat a great deal.
+    // Each distinct text of a column is measured once, longest first: a text of Latin letters
+    // can be no wider than its letters at the font's widest letter, so once that bound falls
+    // below the widest text measured, no shorter one can win. Letters of other scripts may come
+    // from other fonts: such texts are always measured.
     QFont bold = font();
     bold.setBold(true);
     const QFontMetricsF metrics(bold);
+    const double widestLetter = metrics.maxWidth();
     const double twipsPerPixel = 1440.0 / std::max(1, logicalDpiX());
     for (int col = 0; col < 5; ++col) {
-        QHash<QString, bool> measured;
-        double widest = 0;
+        QSet<QString> distinct;
         for (int row = 0; row < MSFlexGrid1.rows(); ++row) {
-            const QString text = MSFlexGrid1.text(row, col);
-            if (measured.contains(text)) {
+            distinct.insert(MSFlexGrid1.text(row, col));
+        }
+        std::vector<QString> texts(distinct.begin(), distinct.end());
+        std::sort(texts.begin(), texts.end(),
+                  [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        const auto latin = [](const QString& text) {
+            return std::all_of(text.begin(), text.end(),
+                               [](QChar c) { return c.unicode() < 0x0250; });
+        };
+        double widest = 0;
+        for (const QString& text : texts) {
+            if (widestLetter > 0 && text.size() * widestLetter < widest && latin(text)) {
                 continue;
             }
-            measured.insert(text, true);
-            widest = std::max(widest, metrics.horizontalAdvance(text) * twipsPerPixel);
+            widest = std::max(widest, metrics.horizontalAdvance(text));
         }
-        MSFlexGrid1.setColWidth(col, widest + 100);
+        MSFlexGrid1.setColWidth(col, widest * twipsPerPixel + 100);
     }
 }
 
