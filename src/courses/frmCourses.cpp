@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -230,8 +231,18 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
         DTPicker2->setMinimumDate(DTPicker1->date());
     }
     applyRangeBox();
-    BusyCursor busy;
-    chooseDateMode();
+    // Date mode from the start, so that the window is laid out as it will be shown.
+    tabInstructor->setVisible(false);
+    // Today's runs are listed when the window is first shown, unless a run was asked for before:
+    // a window opened on one run (gotoCourse) lists that run's day only.
+}
+
+void frmCourses::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!listed_) {
+        BusyCursor busy;
+        chooseDateMode();
+    }
 }
 
 QWidget* frmCourses::buildSelection() {
@@ -462,6 +473,7 @@ void frmCourses::updatePage(int intSearchType) {
 
 bool frmCourses::fillRuns(int intSearchType, qint64 select) {
     BusyCursor busy;
+    listed_ = true;
     std::vector<CourseRunRow> runs;
     attempt(workspace_.services().messages, this,
             QStringLiteral("The course runs could not be read from the database."), [&] {

@@ -43,6 +43,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildSelection();
@@ -87,6 +88,8 @@ private:
 
     Workspace& workspace_;
     bool closing_ = false;
+    // Whether the run list has been filled since the window was made.
+    bool listed_ = false;
     // The run the details show, as read, and what its controls showed right after reading.
     std::optional<CourseRun> run_;
     QDate shownStart_;
