@@ -256,3 +256,61 @@ void CourseRunStore::unlinkCustomer(qint64 customerId) {
                             "WHERE student_id = ?"),
              {Db::id(customerId)});
 }
+
+std::vector<CompletedCourseLine> CourseRunStore::coursesCompleted(long from, long to,
+                                                              std::optional<qint64> instructorId,
+                                                              CompletedOrder order) {
+    // The orders break ties on the next columns as the report's groupings ask, names in the
+    // user's locale order; the participant's row id keeps equal lines in one order.
+    QString orderBy;
+    switch (order) {
+        case CompletedOrder::Instructor:
+            orderBy = QStringLiteral(
+                "ORDER BY st.last_name COLLATE divize_locale, sc.date_signedoff, "
+                "c.name COLLATE divize_locale, p.name COLLATE divize_locale, p.id");
+            break;
+        case CompletedOrder::Course:
+            orderBy = QStringLiteral(
+                "ORDER BY c.name COLLATE divize_locale, sc.date_signedoff, "
+                "st.last_name COLLATE divize_locale, p.name COLLATE divize_locale, p.id");
+            break;
+        case CompletedOrder::Date:
+            orderBy = QStringLiteral(
+                "ORDER BY sc.date_signedoff, st.last_name COLLATE divize_locale, "
+                "c.name COLLATE divize_locale, p.name COLLATE divize_locale, p.id");
+            break;
+    }
+    QVariantList values{number(from), number(to)};
+    QString where = QStringLiteral(
+        "WHERE sc.date_signedoff >= ? AND sc.date_signedoff <= ? AND sc.closed <> 0 "
+        "AND p.signedoff <> 0 ");
+    if (instructorId) {
+        where += QStringLiteral("AND sc.Instructor_ID = ? ");
+        values.append(Db::id(*instructorId));
+    }
+    std::vector<CompletedCourseLine> list;
+    db_.each(QStringLiteral("SELECT sc.date_signedoff, st.first_name, st.last_name, c.name, "
+                            "a.name, p.name "
+                            "FROM Student_Courses sc "
+                            "JOIN student_courses_students p ON p.student_courses_id = sc.id "
+                            "JOIN courses c ON c.id = sc.Course_ID "
+                            "JOIN agencies a ON a.id = c.agency "
+                            "JOIN staff st ON st.id = sc.Instructor_ID ") +
+                 where + orderBy,
+             values, [&list](const RowView& r) {
+                 list.push_back({static_cast<long>(r.integer(0)), r.text(1), r.text(2), r.text(3),
+                                 r.text(4), r.text(5)});
+             });
+    return list;
+}
+
+std::vector<std::pair<qint64, QString>> CourseRunStore::reportInstructors() {
+    std::vector<std::pair<qint64, QString>> list;
+    db_.each(QStringLiteral("SELECT id, last_name, first_name FROM staff "
+                            "ORDER BY last_name COLLATE divize_locale, "
+                            "first_name COLLATE divize_locale, id"),
+             {}, [&list](const RowView& r) {
+                 list.emplace_back(r.integer(0), r.text(1) + QStringLiteral(", ") + r.text(2));
+             });
+    return list;
+}

@@ -47,6 +47,21 @@ struct Participant {
     bool signedOff = false;
 };
 
+// One line of the courses-completed report: a participant signed off on a closed run.
+struct CompletedCourseLine {
+    long signedOff = 0;  // date number
+    QString instructorFirst;
+    QString instructorLast;
+    QString courseName;
+    QString agencyName;
+    QString studentName;
+
+    QString instructorName() const { return instructorFirst + QLatin1Char(' ') + instructorLast; }
+};
+
+// The orders of the courses-completed report, as its "Group By" list numbers them.
+enum class CompletedOrder { Date = 0, Instructor = 1, Course = 2 };
+
 // The course runs and their participants (tables Student_Courses and student_courses_students).
 // Date numbers are yyyymmdd; an open run carries 99999999 as its completion date. Database
 // failures throw DbError.
@@ -101,6 +116,14 @@ public:
     std::optional<bool> toggleSignOff(qint64 participantId);
     // A deleted customer's places stay on their runs under the stored name, unlinked (-1).
     void unlinkCustomer(qint64 customerId);
+
+    // The courses-completed report: every participant signed off on a run closed from `from` to
+    // `to` (date numbers, both days included), of one instructor or of all (none given).
+    std::vector<CompletedCourseLine> coursesCompleted(long from, long to,
+                                                  std::optional<qint64> instructorId,
+                                                  CompletedOrder order);
+    // Every staff member, the report's choice of instructors: by last name, then first name.
+    std::vector<std::pair<qint64, QString>> reportInstructors();
 
 private:
     std::vector<CourseRunRow> rows(const QString& where, const QString& order,

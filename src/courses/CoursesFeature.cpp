@@ -2,6 +2,7 @@
 
 #include "courses/frmAgencies.h"
 #include "courses/frmCourses.h"
+#include "courses/frmCoursesCompleted.h"
 #include "courses/frmEditCourses.h"
 #include "shell/EntryRegistry.h"
 
@@ -16,4 +17,8 @@ void registerCourses(EntryRegistry& entries) {
     entries.setOpener(QStringLiteral("courseedit"), &frmEditCourses::open);
     entries.setOpener(QStringLiteral("coursemgmt"),
                       [](Workspace& ws) { ws.show(QStringLiteral("frmCourses")); });
+    entries.addWindow(QStringLiteral("frmCoursesCompleted"),
+                      [](Workspace& ws) -> QWidget* { return new frmCoursesCompleted(ws); });
+    entries.setOpener(QStringLiteral("coursescompleted"),
+                      [](Workspace& ws) { ws.show(QStringLiteral("frmCoursesCompleted")); });
 }

@@ -18,11 +18,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "courses/CourseWorkbooks.h"
+#include "courses/WorkbookExport.h"
 #include "courses/frmAddCourse.h"
+#include "dives/RosterStore.h"
 #include "customers/CustomerStore.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
+#include "platform/Services.h"
+#include "platform/XlsxWorkbook.h"
 #include "shell/Workspace.h"
 #include "staff/StaffStore.h"
 #include "store/Clock.h"
@@ -40,6 +45,7 @@ const QString kComplete = QStringLiteral("Complete Course");
 const QString kReopen = QStringLiteral("Re-Open Course");
 const QString kYes = QStringLiteral("Yes");
 const QString kNo = QStringLiteral("No");
+const QString kRoster = QStringLiteral("frmTripList");
 
 // The columns of the two lists.
 constexpr int kAgencyColumn = 6;
@@ -146,9 +152,21 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(720, 520));
 
-    // Export and the transfer to the roster come with the export issue's windows.
-    cmdExportList->setEnabled(false);
-    cmdAddToRoster->setEnabled(false);
+    connect(cmdExportList, &QPushButton::clicked, this, &frmCourses::exportList);
+    connect(cmdAddToRoster, &QPushButton::clicked, this, &frmCourses::addAllToRoster);
+    // The roster opens and closes while this window stays open; a roster that failed to open
+    // is announced closed.
+    connect(&workspace_, &Workspace::windowOpened, this, [this](const QString& name) {
+        if (name == kRoster) {
+            updateAddToRoster();
+        }
+    });
+    connect(&workspace_, &Workspace::windowClosed, this, [this](const QString& name) {
+        if (name == kRoster) {
+            updateAddToRoster();
+        }
+    });
+    updateAddToRoster();
 
     connect(TabStrip1, &QTabWidget::currentChanged, this, &frmCourses::tabChanged);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
@@ -935,4 +953,92 @@ void frmCourses::closeEvent(QCloseEvent* event) {
     closing_ = true;
     event->accept();
     notifySearch();
+}
+
+void frmCourses::updateAddToRoster() {
+    cmdAddToRoster->setEnabled(workspace_.findAs<RosterHandOff>(kRoster) != nullptr);
+}
+
+void frmCourses::exportList() {
+    CourseListSelection selection;
+    if (byDate()) {
+        selection.kind = CourseListSelection::Kind::ActiveOn;
+        selection.date = dtDate->date();
+    } else {
+        selection.kind = chkSelectDate->isChecked()        ? CourseListSelection::Kind::CompletedBetween
+                         : chkSelectCompleted->isChecked() ? CourseListSelection::Kind::CompletedOf
+                                                           : CourseListSelection::Kind::OfInstructor;
+        selection.instructor = cmbInstructors->currentText();
+        selection.from = DTPicker1->date();
+        selection.to = DTPicker2->date();
+    }
+    XlsxWorkbook book;
+    {
+        BusyCursor busy;
+        std::vector<CourseListLine> lines;
+        lines.reserve(static_cast<size_t>(lstCourses->rowCount()));
+        for (int row = 0; row < lstCourses->rowCount(); ++row) {
+            lines.push_back({lstCourses->text(row, 0), lstCourses->text(row, 1),
+                             lstCourses->text(row, 2), lstCourses->text(row, 3),
+                             lstCourses->text(row, 4), lstCourses->text(row, 5)});
+        }
+        CourseWorkbooks::writeCourseList(book, selection, lines);
+    }
+    WorkbookExport::save(workspace_.services(), this, book);
+}
+
+void frmCourses::addAllToRoster() {
+    auto* roster = workspace_.findAs<RosterHandOff>(kRoster);
+    if (roster == nullptr || !run_) {
+        return;
+    }
+    // A run whose instructor is gone ("No instructors found") puts its participants on alone.
+    std::optional<RosterStore::CoursePerson> instructor;
+    if (const qint64 staffId = PickLists::currentId(cmbInstructorsDetails); staffId >= 0) {
+        instructor = RosterStore::CoursePerson{staffId, cmbInstructorsDetails->currentText()};
+    }
+    std::vector<RosterStore::CoursePerson> people;
+    people.reserve(static_cast<size_t>(lstStudents->rowCount()));
+    for (int row = 0; row < lstStudents->rowCount(); ++row) {
+        people.push_back({lstStudents->text(row, 4).toLongLong(), lstStudents->text(row, 1)});
+    }
+    const qint64 diveId = roster->currentDiveId();
+    const double tanks = roster->defaultTanks();
+    Messages& messages = workspace_.services().messages;
+    RosterStore::CourseGroupResult result;
+    if (!attempt(messages, this, QStringLiteral("Nobody was added to the open roster."), [&] {
+            Db db = workspace_.database().open();
+            result = RosterStore(db).addCourseGroup(diveId, instructor, people, tanks);
+        })) {
+        return;
+    }
+    if (!result.tripFound) {
+        messages.warning(QStringLiteral("The trip open in the roster no longer exists. Nobody "
+                                        "was added."),
+                         {}, this);
+        return;
+    }
+    if (result.groupsFull) {
+        messages.information(
+            QStringLiteral("You already have 20 groups allocated for this trip, therefore the "
+                           "people on this course have not been assigned a group"),
+            {}, this);
+    }
+    roster->popParticipantList(false);
+    const QString added = QString::number(result.added) +
+                          QStringLiteral(" participants have been added into group ") +
+                          QString::number(result.group) +
+                          QStringLiteral(" of the currently open roster!");
+    if (result.alreadyListed == 0) {
+        messages.ok(added, {}, this);
+    } else if (result.added > 0) {
+        messages.ok(added + QStringLiteral(" \n") + QString::number(result.alreadyListed) +
+                        QStringLiteral(" participants were not added because they are already "
+                                       "listed in the roster."),
+                    {}, this);
+    } else {
+        messages.ok(QStringLiteral("It seems that this group is already listed in the open "
+                                   "roster. Group not added."),
+                    {}, this);
+    }
 }

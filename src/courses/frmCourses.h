@@ -79,6 +79,12 @@ private:
     void removeStudent();
     void removeCourse();
     void addCourse();
+    // The list as shown, into a workbook the user names.
+    void exportList();
+    // The selected run's instructor and participants onto the trip the roster shows.
+    void addAllToRoster();
+    // "Add All To Open Roster" is there while the roster is open.
+    void updateAddToRoster();
 
     Workspace& workspace_;
     bool closing_ = false;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -28,7 +27,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/PrinterChooser.h"
-#include "printing/PainterCanvas.h"
+#include "printing/PrintoutRunner.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
@@ -812,10 +811,6 @@ void frmCustomers::printDetails() {
             QStringLiteral("Do you wish to print the courses completed by the customer?"), {},
             Messages::Icon::None, this);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (!services.printers.choose(printer, this)) {
-        return;
-    }
     sheet.firstName = txtFirstName->text();
     sheet.lastName = txtLastName->text();
     sheet.dateOfBirth = DTPicker1->date() == kBirthDateUnknown ? QString() : DTPicker1->text();
@@ -843,20 +838,12 @@ void frmCustomers::printDetails() {
     // The stored photograph, when there is one (no bytes make no picture).
     sheet.photo = PhotoFile::decodeToFit(photo, QSize(1200, 1600));
 
-    BusyCursor busy;
-    PainterCanvas canvas(printer);
-    canvas.setCopies(printer.copyCount());
-    const bool printed = attempt(services.messages, this,
-                                 QStringLiteral("The customer's details could not be printed."),
-                                 [&] { CustomerPrintout::print(canvas, sheet); });
-    if (!printed) {
-        // Nothing half-printed comes out of the printer.
-        try {
-            canvas.abandonDocument();
-        } catch (const std::exception&) {
-            // The document is gone either way; the user has been told.
-        }
-    }
+    // The sheet goes with the printout by value: a preview draws it again on every look.
+    PrintoutRunner(services.printers, services.files, services.messages)
+        .run(this, QStringLiteral("The customer's details could not be printed."),
+             [sheet](PrintCanvas& canvas, const PrintTarget&) {
+                 CustomerPrintout::print(canvas, sheet);
+             });
 }
 
 void frmCustomers::showCourse(int row) {

@@ -5,4 +5,5 @@
 class QtPrinterChooser final : public PrinterChooser {
 public:
     bool choose(QPrinter& printer, QWidget* parent) override;
+    Choice ask(QPrinter& printer, QWidget* parent) override;
 };

@@ -90,4 +90,51 @@ QString replace(const QString& path, const QByteArray& bytes) {
     return {};
 }
 
+QString replaceThrough(const QString& path,
+                       const std::function<QString(const QString& workPath)>& write) {
+    const QFileInfo target(path);
+    if (target.isDir()) {
+        return describeError(EISDIR, path);
+    }
+    if (!QFileInfo(target.absolutePath()).isDir()) {
+        return describeError(ENOENT, path);
+    }
+    // The temporary file keeps its name taken (and removes it on every way out) while the other
+    // library writes it under that name.
+    QTemporaryFile work(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    if (!work.open()) {
+        return describeError(errno != 0 ? errno : EACCES, path);
+    }
+    work.close();
+    if (QString failed = write(work.fileName()); !failed.isEmpty()) {
+        return failed;
+    }
+    const QByteArray workName = QFile::encodeName(work.fileName());
+    const int fd = ::open(workName.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return describeError(errno, path);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return describeError(error, path);
+    }
+    struct stat old {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+    ::close(fd);
+    if (::rename(workName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) !=
+        0) {
+        return describeError(errno, path);
+    }
+    work.setAutoRemove(false);
+    return {};
+}
+
 }  // namespace FileWriting

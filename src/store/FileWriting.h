@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 // Writing a file the user named, so that nothing is lost when it fails: the new contents are
 // written beside the target and renamed over it only once they are whole on the disk.
@@ -11,6 +12,12 @@ namespace FileWriting {
 // empty text on success; otherwise what went wrong, in words ("The disk is full."), and the
 // old file is exactly as it was.
 QString replace(const QString& path, const QByteArray& bytes);
+
+// The same for a file another library writes: `write` fills the new file whose name it is
+// given (beside `path`) and gives an empty text, or what went wrong in words; then the file is
+// made safe on the disk and renamed over `path`. On any failure nothing is left over.
+QString replaceThrough(const QString& path,
+                       const std::function<QString(const QString& workPath)>& write);
 
 // The system's error number in words, naming the file or folder it concerns.
 QString describeError(int error, const QString& path);

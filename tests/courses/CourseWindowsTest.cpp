@@ -168,8 +168,8 @@ TEST_F(CourseWindows, EveryNamedControlIsThereWithItsCaption) {
                                      "Instructor", "No. Students", "agencyid"}));
     EXPECT_EQ(tabs(w)->tabText(0), QStringLiteral("Course Selection"));
     EXPECT_EQ(tabs(w)->tabText(1), QStringLiteral("Course Details"));
-    // The spreadsheet export and the roster transfer come later.
-    EXPECT_FALSE(control<QPushButton>(w, "cmdExportList")->isEnabled());
+    // The export is always there; the roster transfer only while a roster is open.
+    EXPECT_TRUE(control<QPushButton>(w, "cmdExportList")->isEnabled());
     EXPECT_FALSE(control<QPushButton>(w, "cmdAddToRoster")->isEnabled());
 
     click(w, "cmdAddCourse");

@@ -13,13 +13,24 @@ public:
         pdfPath_ = path;
         copies_ = copies;
         cancel_ = false;
+        preview_ = false;
     }
-    void cancel() { cancel_ = true; }
+    void cancel() {
+        cancel_ = true;
+        preview_ = false;
+    }
+    // The next questions ask for a preview (on A4 paper).
+    void preview() {
+        preview_ = true;
+        cancel_ = false;
+    }
+    Choice ask(QPrinter& printer, QWidget* parent) override;
     int asked() const { return asked_; }
 
 private:
     QString pdfPath_;
     int copies_ = 1;
     bool cancel_ = true;
+    bool preview_ = false;
     int asked_ = 0;
 };
