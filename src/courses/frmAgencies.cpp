@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 
 namespace {
@@ -19,11 +20,7 @@ namespace {
 const QString kEditCaption = QStringLiteral(" Edit Agencies");
 const QString kAddCaption = QStringLiteral(" Add New Agency");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 }  // namespace
 

@@ -21,8 +21,8 @@
 #include "courses/CourseWorkbooks.h"
 #include "courses/WorkbookExport.h"
 #include "courses/frmAddCourse.h"
-#include "dives/RosterStore.h"
 #include "customers/CustomerStore.h"
+#include "dives/RosterStore.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
@@ -33,6 +33,7 @@
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
 
@@ -57,11 +58,7 @@ constexpr int kCustomerColumn = 4;
 const QDate kEarliest(1753, 1, 1);
 const QDate kLatest(9999, 12, 31);
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 QPushButton* arrow(QWidget* parent, const char* name, bool left) {
     QPushButton* b = button(parent, name, left ? QStringLiteral("<") : QStringLiteral(">"));

@@ -15,6 +15,7 @@
 #include "shell/Workspace.h"
 #include "store/Db.h"
 #include "store/Texts.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 
 namespace {
@@ -23,11 +24,7 @@ const QString kEditCaption = QStringLiteral(" Edit Courses");
 const QString kAddCaption = QStringLiteral(" Add New Course");
 const QString kNoCourses = QStringLiteral("No courses for this agency");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 }  // namespace
 

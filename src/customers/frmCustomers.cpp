@@ -34,6 +34,7 @@
 #include "store/Db.h"
 #include "store/ReferenceLists.h"
 #include "store/Settings.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PhotoFrame.h"
 #include "widgets/ReportList.h"
 
@@ -50,27 +51,9 @@ const QSize kFrame = PhotoFrame::size();
 const QDate kOldestBirthDate(1880, 1, 1);
 const QDate kBirthDateUnknown = kOldestBirthDate.addDays(-1);
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
-    }
-    return edit;
-}
-
-QPlainTextEdit* memo(QWidget* parent, const char* name) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QComboBox* pickList(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    return combo;
-}
+using NamedControls::lineEdit;
+using NamedControls::memo;
+using NamedControls::pickList;
 
 void fillYesNo(QComboBox* combo) {
     combo->addItems({kYes, kNo});

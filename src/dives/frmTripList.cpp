@@ -25,6 +25,7 @@
 #include "store/Db.h"
 #include "store/Settings.h"
 #include "store/TextMatch.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
 
@@ -48,11 +49,7 @@ QComboBox* dropDown(QWidget* parent, const QString& name) {
     return combo;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 // A box for a number of tanks: whole numbers of up to three digits.
 QLineEdit* tanksBox(QWidget* parent, const char* name) {

@@ -16,25 +16,15 @@
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 
 constexpr int kHelpTopic = 6;
 const QString kNewCaption = QStringLiteral(" Contact Details - New Contact");
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-QPlainTextEdit* memo(QWidget* parent, const char* name) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
-    return edit;
-}
+using NamedControls::lineEdit;
+using NamedControls::memo;
 
 // Lines of a box of several lines are stored with CR LF, as everywhere in the school's data.
 QString storedLines(const QPlainTextEdit* edit) {

@@ -17,17 +17,14 @@
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 
 // A press this close to a group row's left edge, on its state icon, opens or closes it.
 constexpr int kIconZone = 20;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 }  // namespace
 

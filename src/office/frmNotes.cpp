@@ -15,14 +15,11 @@
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 }  // namespace
 

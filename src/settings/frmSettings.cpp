@@ -20,17 +20,14 @@
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
 #include "store/Settings.h"
+#include "widgets/NamedControls.h"
 
 namespace {
 
 const QString kDatabaseFilter = QStringLiteral("Database Files (*.mdb)|*.mdb");
 const QString kImportContacts = QStringLiteral("frmImportContacts");
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::button;
 
 bool recognised(const QString& path) {
     if (path.isEmpty()) {

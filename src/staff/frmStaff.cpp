@@ -32,6 +32,7 @@
 #include "store/Dates.h"
 #include "store/Db.h"
 #include "store/ReferenceLists.h"
+#include "widgets/NamedControls.h"
 #include "widgets/PhotoFrame.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
@@ -53,33 +54,10 @@ const QSize kFrame = PhotoFrame::size();
 const QDate kOldestBirthDate(1880, 1, 1);
 const QDate kBirthDateUnknown = kOldestBirthDate.addDays(-1);
 
-QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    if (maxLength > 0) {
-        edit->setMaxLength(maxLength);
-    }
-    return edit;
-}
-
-QPlainTextEdit* memo(QWidget* parent, const char* name) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setTabChangesFocus(true);
-    return edit;
-}
-
-QComboBox* pickList(QWidget* parent, const char* name) {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    return combo;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
+using NamedControls::lineEdit;
+using NamedControls::memo;
+using NamedControls::pickList;
+using NamedControls::button;
 
 QComboBox* yesNo(QWidget* parent, const char* name) {
     QComboBox* combo = pickList(parent, name);
