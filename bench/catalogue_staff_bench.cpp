@@ -19,6 +19,7 @@
 #include <cstdio>
 
 #include "app/AllFeatures.h"
+#include "support/BenchSchool.h"
 #include "platform/Messages.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
@@ -35,48 +36,13 @@
 
 namespace {
 
-// Every question is answered Yes and every message taken, as a user who knows what they do.
-class AnswerYes final : public Messages {
-public:
-    Answer show(const Box& box, QWidget*) override {
-        return box.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
-
 struct World {
-    QTemporaryDir dir;
     AnswerYes messages;
-    QtFileDialogs files;
-    QtPrinterChooser printers;
-    QtDesktop desktop;
     SystemClock clock;
-    Services services{messages, files, printers, desktop, clock};
-    std::unique_ptr<Settings> settings;
-    EntryRegistry entries;
-    QMdiArea area;
-    Workspace* workspace = nullptr;
-    sqlite3* bare = nullptr;
+    BenchSchool school{messages, clock};
+    Workspace* workspace = school.workspace;
+    sqlite3* bare = school.bare;
 
-    World() {
-        const QString source = qEnvironmentVariable("DIVIZE_BENCH_DB");
-        const QString copy = dir.filePath(QStringLiteral("vevudivize.mdb"));
-        if (source.isEmpty() || !QFile::copy(source, copy)) {
-            std::fprintf(stderr,
-                         "Set DIVIZE_BENCH_DB to a school database (samplegen --size large).\n");
-            std::exit(2);
-        }
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        SchemaUpgrade::run(Database(copy));
-        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
-        registerAllFeatures(entries);
-        area.resize(1200, 800);
-        workspace = new Workspace(area, services, *settings, dir.path());
-        for (auto it = entries.windows().cbegin(); it != entries.windows().cend(); ++it) {
-            workspace->registerWindow(it.key(), it.value());
-        }
-        sqlite3_open_v2(copy.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~World() { sqlite3_close(bare); }
 };
 
 std::unique_ptr<World> theWorld;
@@ -147,7 +113,7 @@ T* child(QWidget* window, const char* name) {
 
 void OpenAgencies(benchmark::State& state) {
     Workspace& ws = *world().workspace;
-    const EntryRegistry::Entry* entry = world().entries.entry(QStringLiteral("agencyedit"));
+    const EntryRegistry::Entry* entry = world().school.entries.entry(QStringLiteral("agencyedit"));
     int listed = 0;
     for (auto _ : state) {
         entry->opener(ws);
@@ -173,7 +139,7 @@ BENCHMARK(BareSqlAgencies)->Unit(benchmark::kMillisecond);
 
 void ChooseAgencyForCourseNames(benchmark::State& state) {
     Workspace& ws = *world().workspace;
-    world().entries.entry(QStringLiteral("courseedit"))->opener(ws);
+    world().school.entries.entry(QStringLiteral("courseedit"))->opener(ws);
     QWidget* window = ws.find(QStringLiteral("frmEditCourses"));
     auto* agencies = child<QComboBox>(window, "cmbAgencies");
     const int at = agencies->findData(QVariant::fromValue(qlonglong(agencyWithMostCourses())));
@@ -400,7 +366,7 @@ void DeleteMostRunCourseName(benchmark::State& state) {
         runs = static_cast<int>(bareScalar("SELECT count(*) FROM keep_runs"));
         ws.close(QStringLiteral("frmEditCourses"));
         settle();
-        world().entries.entry(QStringLiteral("courseedit"))->opener(ws);
+        world().school.entries.entry(QStringLiteral("courseedit"))->opener(ws);
         QWidget* window = ws.find(QStringLiteral("frmEditCourses"));
         auto* agencies = child<QComboBox>(window, "cmbAgencies");
         const int at = agencies->findData(QVariant::fromValue(qlonglong(agency)));

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "app/AllFeatures.h"
+#include "support/BenchSchool.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
 #include "platform/QtMessages.h"
@@ -34,39 +35,12 @@
 namespace {
 
 struct World {
-    QTemporaryDir dir;
     QtMessages messages{QStringLiteral("bench")};
-    QtFileDialogs files;
-    QtPrinterChooser printers;
-    QtDesktop desktop;
     SystemClock clock;
-    Services services{messages, files, printers, desktop, clock};
-    std::unique_ptr<Settings> settings;
-    EntryRegistry entries;
-    QMdiArea area;
-    Workspace* workspace = nullptr;
-    sqlite3* bare = nullptr;
+    BenchSchool school{messages, clock};
+    Workspace* workspace = school.workspace;
+    sqlite3* bare = school.bare;
 
-    World() {
-        const QString source = qEnvironmentVariable("DIVIZE_BENCH_DB");
-        const QString copy = dir.filePath(QStringLiteral("vevudivize.mdb"));
-        if (source.isEmpty() || !QFile::copy(source, copy)) {
-            std::fprintf(stderr,
-                         "Set DIVIZE_BENCH_DB to a school database (samplegen --size large).\n");
-            std::exit(2);
-        }
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        SchemaUpgrade::run(Database(copy));
-        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
-        registerAllFeatures(entries);
-        area.resize(1200, 800);
-        workspace = new Workspace(area, services, *settings, dir.path());
-        for (auto it = entries.windows().cbegin(); it != entries.windows().cend(); ++it) {
-            workspace->registerWindow(it.key(), it.value());
-        }
-        sqlite3_open_v2(copy.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
-    }
-    ~World() { sqlite3_close(bare); }
 };
 
 std::unique_ptr<World> theWorld;

@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "app/AllFeatures.h"
+#include "support/BenchSchool.h"
 #include "dives/RosterStore.h"
 #include "platform/Messages.h"
 #include "platform/QtDesktop.h"
@@ -36,13 +37,6 @@
 namespace {
 
 // Answers every question with Yes, as the user removing an entry does.
-class YesMessages final : public Messages {
-public:
-    Answer show(const Box& box, QWidget*) override {
-        return box.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
-    }
-};
-
 struct Trip {
     qint64 id = -1;
     QString date;
@@ -51,38 +45,15 @@ struct Trip {
 };
 
 struct World {
-    QTemporaryDir dir;
-    YesMessages messages;
-    QtFileDialogs files;
-    QtPrinterChooser printers;
-    QtDesktop desktop;
+    AnswerYes messages;
     SystemClock clock;
-    Services services{messages, files, printers, desktop, clock};
-    std::unique_ptr<Settings> settings;
-    EntryRegistry entries;
-    QMdiArea area;
-    Workspace* workspace = nullptr;
-    sqlite3* bare = nullptr;
+    BenchSchool school{messages, clock};
+    Workspace* workspace = school.workspace;
+    sqlite3* bare = school.bare;
     Trip fullest;
     qint64 logger = -1;  // the customer with the most logged dives
 
     World() {
-        const QString source = qEnvironmentVariable("DIVIZE_BENCH_DB");
-        const QString copy = dir.filePath(QStringLiteral("vevudivize.mdb"));
-        if (source.isEmpty() || !QFile::copy(source, copy)) {
-            std::fprintf(stderr,
-                         "Set DIVIZE_BENCH_DB to a school database (samplegen --size large).\n");
-            std::exit(2);
-        }
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        SchemaUpgrade::run(Database(copy));
-        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
-        registerAllFeatures(entries);
-        area.resize(1200, 800);
-        workspace = new Workspace(area, services, *settings, dir.path());
-        for (auto it = entries.windows().cbegin(); it != entries.windows().cend(); ++it) {
-            workspace->registerWindow(it.key(), it.value());
-        }
         {
             Db db = workspace->database().open();
             QSqlQuery q = db.query(QStringLiteral(
@@ -98,11 +69,9 @@ struct World {
                                    "GROUP BY l.diver_id ORDER BY count(*) DESC LIMIT 1"))
                          .toLongLong();
         }
-        sqlite3_open_v2(copy.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr);
         // Read as the program's own connection reads: through a memory map.
         sqlite3_exec(bare, "PRAGMA mmap_size = 268435456", nullptr, nullptr, nullptr);
     }
-    ~World() { sqlite3_close(bare); }
 };
 
 std::unique_ptr<World> theWorld;

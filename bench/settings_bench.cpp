@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "app/AllFeatures.h"
+#include "support/BenchSchool.h"
 #include "office/ContactImport.h"
 #include "platform/QtDesktop.h"
 #include "platform/QtFileDialogs.h"
@@ -110,17 +111,11 @@ QByteArray contactsFile(int n) {
 }
 
 struct World {
-    QTemporaryDir dir;
     QtMessages messages{QStringLiteral("bench")};
-    QtFileDialogs files;
-    QtPrinterChooser printers;
-    QtDesktop desktop;
     FixedClock clock;
-    Services services{messages, files, printers, desktop, clock};
-    std::unique_ptr<Settings> settings;
-    EntryRegistry entries;
-    QMdiArea area;
-    Workspace* workspace = nullptr;
+    BenchSchool school{messages, clock, true};
+    QTemporaryDir& dir = school.dir;
+    Workspace* workspace = school.workspace;
     QString live;
     QString bigCsv;
     QString bigVcf;
@@ -128,23 +123,7 @@ struct World {
     QString vcf;
 
     World() {
-        const QString source = qEnvironmentVariable("DIVIZE_BENCH_DB");
-        live = dir.filePath(QStringLiteral("vevudivize.mdb"));
-        if (source.isEmpty() || !QFile::copy(source, live)) {
-            std::fprintf(stderr,
-                         "Set DIVIZE_BENCH_DB to a school database (samplegen --size large).\n");
-            std::exit(2);
-        }
-        QFile::setPermissions(live, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        SchemaUpgrade::run(Database(live));
-        settings = std::make_unique<Settings>(dir.filePath(QStringLiteral("settings.ini")));
-        registerAllFeatures(entries);
-        area.resize(1200, 800);
-        area.show();
-        workspace = new Workspace(area, services, *settings, dir.path());
-        for (auto it = entries.windows().cbegin(); it != entries.windows().cend(); ++it) {
-            workspace->registerWindow(it.key(), it.value());
-        }
+        live = school.path();
         bigCsv = write("big.csv", addressBook(100000));
         bigVcf = write("big.vcf", contactsFile(100000));
         csv = write("book.csv", addressBook(10000));
