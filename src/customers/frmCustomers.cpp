@@ -664,28 +664,20 @@ void frmCustomers::uploadPhoto() {
     if (file.isEmpty()) {
         return;
     }
-    PhotoFile::Picture picture;
-    {
-        BusyCursor busy;
-        picture = PhotoFile::readForStoring(file);
-    }
-    if (!picture.refusal.isEmpty()) {
-        if (picture.refusedAsCorrupt) {
-            services.messages.error(picture.refusal, {}, this);
-        } else {
-            services.messages.warning(picture.refusal, {}, this);
-        }
+    const std::optional<PhotoFile::Picture> picture =
+        PhotoFrame::readForStoring(services.messages, this, file);
+    if (!picture) {
         return;
     }
     // Stored first, shown once it is stored: the picture on screen is the one in the record.
     if (!attempt(services.messages, this,
                  QStringLiteral("The photo could not be stored in the database."), [&] {
                      Db db = workspace_.database().open();
-                     CustomerStore(db).storePhoto(id, file, picture.bytes);
+                     CustomerStore(db).storePhoto(id, file, picture->bytes);
                  })) {
         return;
     }
-    showPhoto(picture.bytes);
+    showPhoto(picture->bytes);
 }
 
 Customer frmCustomers::fromFields() const {

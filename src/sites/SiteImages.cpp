@@ -19,6 +19,7 @@
 #include "store/Db.h"
 #include "store/FileWriting.h"
 #include "store/clsReadPath.h"
+#include "widgets/PhotoFrame.h"
 
 namespace {
 
@@ -111,25 +112,6 @@ bool placePicture(ClickLabel* image, const QByteArray& bytes) {
     image->setGeometry(
         PictureFit::centredOn(QSizeF(pixels), QPointF(kSquare / 2.0, kSquare / 2.0)).toRect());
     return true;
-}
-
-// A picture file checked for storing; the user has been told when it was refused.
-std::optional<PhotoFile::Picture> readPicture(Messages& messages, QWidget* parent,
-                                              const QString& file) {
-    PhotoFile::Picture picture;
-    {
-        BusyCursor busy;
-        picture = PhotoFile::readForStoring(file);
-    }
-    if (picture.refusal.isEmpty()) {
-        return picture;
-    }
-    if (picture.refusedAsCorrupt) {
-        messages.error(picture.refusal, {}, parent);
-    } else {
-        messages.warning(picture.refusal, {}, parent);
-    }
-    return std::nullopt;
 }
 
 // Writes a stored picture back to a file the user names; says so when it cannot.
@@ -364,7 +346,8 @@ void SiteImages::addImage() {
     if (file.isEmpty()) {
         return;
     }
-    const std::optional<PhotoFile::Picture> picture = readPicture(services.messages, this, file);
+    const std::optional<PhotoFile::Picture> picture =
+        PhotoFrame::readForStoring(services.messages, this, file);
     if (!picture) {
         return;
     }
@@ -428,7 +411,8 @@ void SiteImages::updateMap() {
     if (file.isEmpty()) {
         return;
     }
-    const std::optional<PhotoFile::Picture> picture = readPicture(services.messages, this, file);
+    const std::optional<PhotoFile::Picture> picture =
+        PhotoFrame::readForStoring(services.messages, this, file);
     if (!picture) {
         // The map stored before stays, and stays shown.
         return;

@@ -969,17 +969,9 @@ void frmStaff::uploadPhoto() {
     if (file.isEmpty()) {
         return;
     }
-    PhotoFile::Picture picture;
-    {
-        BusyCursor busy;
-        picture = PhotoFile::readForStoring(file);
-    }
-    if (!picture.refusal.isEmpty()) {
-        if (picture.refusedAsCorrupt) {
-            services.messages.error(picture.refusal, {}, this);
-        } else {
-            services.messages.warning(picture.refusal, {}, this);
-        }
+    const std::optional<PhotoFile::Picture> picture =
+        PhotoFrame::readForStoring(services.messages, this, file);
+    if (!picture) {
         return;
     }
     // Stored first, shown once it is stored: the picture on screen is the one in the record.
@@ -988,7 +980,7 @@ void frmStaff::uploadPhoto() {
                  QStringLiteral("The photo could not be stored in the database."),
                  [&] {
                      Db db = workspace_.database().open();
-                     stored = StaffStore(db).storePhoto(id, file, picture.bytes);
+                     stored = StaffStore(db).storePhoto(id, file, picture->bytes);
                  }) ||
         !stored) {
         return;
@@ -998,7 +990,7 @@ void frmStaff::uploadPhoto() {
         loaded_->hasPhoto = true;
     }
     clearPhoto();
-    showPhoto(picture.bytes);
+    showPhoto(picture->bytes);
 }
 
 void frmStaff::addQualification() {

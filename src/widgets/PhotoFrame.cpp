@@ -7,6 +7,8 @@
 #include "imaging/PhotoFile.h"
 #include "imaging/PictureFit.h"
 #include "imaging/ReadImageDetails.h"
+#include "platform/BusyCursor.h"
+#include "platform/Messages.h"
 
 namespace PhotoFrame {
 
@@ -47,6 +49,24 @@ void show(QLabel* picture, const QByteArray& bytes) {
     const QRectF placed =
         PictureFit::centredOn(QSizeF(pixels), QPointF(frame.width() / 2.0, frame.height() / 2.0));
     picture->setGeometry(placed.toRect());
+}
+
+std::optional<PhotoFile::Picture> readForStoring(Messages& messages, QWidget* parent,
+                                                 const QString& file) {
+    PhotoFile::Picture picture;
+    {
+        BusyCursor busy;
+        picture = PhotoFile::readForStoring(file);
+    }
+    if (picture.refusal.isEmpty()) {
+        return picture;
+    }
+    if (picture.refusedAsCorrupt) {
+        messages.error(picture.refusal, {}, parent);
+    } else {
+        messages.warning(picture.refusal, {}, parent);
+    }
+    return std::nullopt;
 }
 
 }  // namespace PhotoFrame
