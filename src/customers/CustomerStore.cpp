@@ -217,10 +217,6 @@ void CustomerStore::storePhoto(qint64 id, const QString& fileName, const QByteAr
              {bytes, fileName, Db::id(id)});
 }
 
-std::vector<LoggedDive> CustomerStore::diveLog(qint64 id) {
-    return DiveLog::read(db_, DiveLog::Diver::Customer, id);
-}
-
 std::vector<CompletedCourse> CustomerStore::completedCourses(qint64 id) {
     std::vector<CompletedCourse> courses;
     db_.each(QStringLiteral("SELECT sc.id, c.name, a.name, sc.date_signedoff, st.first_name, "

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "dives/DiveLog.h"
 
 class Db;
 class RowView;
@@ -115,8 +114,6 @@ public:
     // Keeps a picture's bytes in the customer's row, with the path it came from.
     void storePhoto(qint64 id, const QString& fileName, const QByteArray& bytes);
 
-    // Dived dives of the customer, latest trip first, then by dive number down.
-    std::vector<LoggedDive> diveLog(qint64 id);
     // Courses on which the customer was signed off, latest sign-off first.
     std::vector<CompletedCourse> completedCourses(qint64 id);
     // Completed courses for the printed record, latest sign-off first; a course whose instructor

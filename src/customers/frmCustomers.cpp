@@ -20,6 +20,7 @@
 #include "courses/CourseRunStore.h"
 #include "customers/CustomerPrintout.h"
 #include "dives/DiveFormats.h"
+#include "dives/DiveLogStore.h"
 #include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
 #include "platform/Attempt.h"
@@ -599,7 +600,7 @@ void frmCustomers::fillDiveLog() {
     attempt(workspace_.services().messages, this,
             QStringLiteral("The dive log could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
-                for (const LoggedDive& d : CustomerStore(db).diveLog(customerId_)) {
+                for (const LoggedDive& d : DiveLogStore(db).performedDives(DiveLogStore::Diver::Customer, customerId_)) {
                     rows.push_back({QString::number(d.diveId) + QStringLiteral("ID") +
                                         QString::number(d.diveNumber),
                                     {Dates::showDate(d.date), QString::number(d.diveNumber), d.time,

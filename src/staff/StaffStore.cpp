@@ -264,10 +264,6 @@ bool StaffStore::setAgencyNumber(qint64 staffAgencyId, const QString& agencyNo) 
                     {agencyNo, Db::id(staffAgencyId)}) > 0;
 }
 
-std::vector<LoggedDive> StaffStore::diveLog(qint64 staffId) {
-    return DiveLog::read(db_, DiveLog::Diver::Staff, staffId);
-}
-
 std::vector<StaffName> StaffStore::instructors() {
     return names(QStringLiteral("SELECT st.id, st.first_name, st.last_name FROM staff st "
                                 "WHERE EXISTS (SELECT 1 FROM staff_agencies sa "

@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "dives/DiveLog.h"
 #include "store/Choice.h"
 
 class Db;
@@ -115,9 +114,6 @@ public:
     std::optional<QString> agencyNumber(qint64 staffAgencyId);
     // False when the row is gone.
     bool setAgencyNumber(qint64 staffAgencyId, const QString& agencyNo);
-
-    // The dives the member was logged on, latest first.
-    std::vector<LoggedDive> diveLog(qint64 staffId);
 
     // Every member with at least one agency, in id order.
     std::vector<StaffName> instructors();

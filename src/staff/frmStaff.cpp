@@ -20,6 +20,7 @@
 
 #include "courses/CourseCatalogueStore.h"
 #include "dives/DiveFormats.h"
+#include "dives/DiveLogStore.h"
 #include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
 #include "platform/Attempt.h"
@@ -631,7 +632,7 @@ void frmStaff::showDiveLog() {
         if (!attempt(workspace_.services().messages, this,
                      QStringLiteral("The dive log could not be read from the database."), [&] {
                          Db db = workspace_.database().open();
-                         log = StaffStore(db).diveLog(id);
+                         log = DiveLogStore(db).performedDives(DiveLogStore::Diver::Staff, id);
                      })) {
             return;
         }

@@ -12,6 +12,7 @@
 #include "customers/CustomerStore.h"
 #include "customers/EmailExport.h"
 #include "dives/DiveFormats.h"
+#include "dives/DiveLogStore.h"
 #include "dives/RosterStore.h"
 #include "store/Database.h"
 #include "store/Db.h"
@@ -235,7 +236,7 @@ TEST_F(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithEachDivesOwnSite)
     db.exec(QStringLiteral("INSERT INTO triplist_dive_details (triplist_id, dive_number, dived) "
                            "VALUES (?, 3, 0)"),
             {Db::id(march.entry)});
-    const std::vector<LoggedDive> log = store.diveLog(ana);
+    const std::vector<LoggedDive> log = DiveLogStore(db).performedDives(DiveLogStore::Diver::Customer, ana);
     ASSERT_EQ(log.size(), 6u);
     const struct {
         const char* date;

@@ -4,6 +4,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "dives/DiveLogStore.h"
 #include "staff/StaffStore.h"
 #include "store/Database.h"
 #include "store/Db.h"
@@ -211,7 +212,7 @@ TEST_F(StaffStoreTest, TheDiveLogHoldsTheMembersDivedDivesWithTheirSites) {
     rows.loggedDive({.date = QStringLiteral("20260301"), .staffMember = ivo, .dived = false});
     rows.loggedDive({.date = QStringLiteral("20260302"), .customer = rows.customer()});
     rows.loggedDive({.date = QStringLiteral("20250601"), .staffMember = ivo, .diveNumber = 3});
-    const std::vector<LoggedDive> log = store.diveLog(ivo);
+    const std::vector<LoggedDive> log = DiveLogStore(db).performedDives(DiveLogStore::Diver::Staff, ivo);
     QStringList shown;
     for (const LoggedDive& d : log) {
         shown << d.date + QLatin1Char('/') + QString::number(d.diveNumber) + QLatin1Char('/') +
