@@ -242,7 +242,10 @@ void frmDiveLogging::buildDetails() {
     auto ratingRow = [this](std::array<QLabel*, 5>& images, const char* name, const QString& low,
                             const QString& high) {
         auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(low, tabDetails));
+        auto* lowLabel = new QLabel(low, tabDetails);
+        // The images of both rows stand one above the other.
+        lowLabel->setFixedWidth(40);
+        row->addWidget(lowLabel);
         for (int i = 0; i < 5; ++i) {
             auto* image = new QLabel(tabDetails);
             image->setObjectName(QLatin1String(name) + QString::number(i));
@@ -298,14 +301,14 @@ void frmDiveLogging::buildLogs() {
     tabLogs->setObjectName(QStringLiteral("tabLogs"));
     lstLogs = new ReportList(tabLogs);
     lstLogs->setObjectName(QStringLiteral("lstLogs"));
-    // 2500, 650, 700, 820, 700, 1000, 670, 800 and 1270 twips; the staff and customer ids ride
-    // hidden.
+    // Wide enough for "10:05", "45mins" and "Performed Dive" in the bold font; the staff and
+    // customer ids ride hidden.
     lstLogs->setColumns({QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Time In"),
                          QStringLiteral("Time Out"), QStringLiteral("Length"),
                          QStringLiteral("Max Depth"), QStringLiteral("Air In"),
                          QStringLiteral("Air Out"), QStringLiteral("Performed Dive"),
                          QStringLiteral("staffid"), QStringLiteral("customerid")},
-                        {167, 43, 47, 55, 47, 67, 45, 53, 85, 0, 0});
+                        {150, 44, 56, 62, 58, 74, 46, 54, 96, 0, 0});
     for (int c = kGroup; c <= kPerformed; ++c) {
         lstLogs->setColumnAlignment(c, Qt::AlignCenter);
     }
@@ -659,6 +662,11 @@ void frmDiveLogging::popLogs(const std::optional<DiveLogStore::LogTrip>& known) 
     lblUnits->setText(imperial_ ? QStringLiteral(" ft") : QStringLiteral(" m"));
     rows_ = std::move(rows);
     lstLogs->setRows(logRowsShown(rows_));
+    for (int i = 0; i < lstLogs->rowCount(); ++i) {
+        if (!lstLogs->isSeparator(i)) {
+            lstLogs->setCellBold(i, kName, true);
+        }
+    }
     int at = remembered.isEmpty() ? -1 : lstLogs->findKey(remembered);
     lstLogs->selectRow(at >= 0 ? at : 0);
     tabNone->hide();
@@ -671,7 +679,6 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
     ReportList::Row row;
     row.key = QString::number(r.entryId) + QStringLiteral("ID");
     row.id = r.entryId;
-    row.bold = true;
     if (r.diverId > -1 || r.staffId > -1) {
         row.icon = info_;
     }
@@ -947,6 +954,7 @@ void frmDiveLogging::saveDetails() {
     const int at = lstLogs->findId(entryId);
     if (at >= 0) {
         lstLogs->setRow(at, rowOf(*now));
+        lstLogs->setCellBold(at, kName, true);
         lstLogs->selectRow(at);
     }
     fillEditRow();
