@@ -525,7 +525,22 @@ TEST_F(DiveLoggingWindow, ADiveLoggedHereReachesThePeoplesLogsAndTheirLinksComeB
     EXPECT_EQ(combo("cmbDive")->currentIndex(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM dives"), trips) << "no trip is made on the way";
 
+    // The dive site's log leads to the dive by its number too.
+    ws().handOff<SiteHandOff>(QStringLiteral("frmDiveSites"))->showSite(reef);
+    QWidget* sites = ws().find(QStringLiteral("frmDiveSites"));
+    auto* siteLog = control<ReportList>(sites, "lstLogs");
+    ASSERT_EQ(siteLog->rowCount(), 3) << "the trip's three dives at the site";
+    for (int i = 0; i < siteLog->rowCount(); ++i) {
+        if (siteLog->text(i, 4) == QStringLiteral("3")) {
+            siteLog->selectRow(i);
+        }
+    }
+    control<QPushButton>(sites, "cmdShowLog")->click();
+    EXPECT_EQ(combo("cmbDive")->currentIndex(), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM dives"), trips);
+
     // Unticked, the dive leaves the customer's log when it next loads.
+    pick(combo("cmbDive"), 1);
     selectRow(QStringLiteral("Ana Kim"));
     control<QCheckBox>(log(), "chkDived")->setChecked(false);
     click("cmdSave");
@@ -542,6 +557,35 @@ TEST_F(DiveLoggingWindow, ADiveLoggedHereReachesThePeoplesLogsAndTheirLinksComeB
     EXPECT_EQ(combo("cmbTripType")->currentData().toLongLong(), 1);
     EXPECT_TRUE(showsNone());
     EXPECT_EQ(count("SELECT count(*) FROM dives"), trips + 2);
+}
+
+TEST_F(DiveLoggingWindow, TheInformationIconsOpenTheSiteAndThePeoplesRecords) {
+    qint64 ana = -1;
+    qint64 ivo = -1;
+    {
+        Db d = db();
+        SchoolRows school(d);
+        ana = school.customer();
+        ivo = school.staff();
+    }
+    const qint64 t = trip({.date = kToday, .sites = {reef, reef, reef, reef}, .entries = 0});
+    entry({.trip = t, .name = QStringLiteral("Ana Kim"), .group = 1, .customer = ana});
+    entry({.trip = t, .name = QStringLiteral("Ivo Tran"), .group = 2, .staffMember = ivo});
+    entry({.trip = t, .name = QStringLiteral("Walk In"), .group = 2});
+    open();
+    QTest::mouseClick(control<QLabel>(log(), "imgDiveInfo"), Qt::LeftButton);
+    QWidget* sites = ws().find(QStringLiteral("frmDiveSites"));
+    ASSERT_NE(sites, nullptr);
+    EXPECT_EQ(sites->windowTitle(), QStringLiteral("Dive Sites - Blue Hole"));
+
+    ASSERT_EQ(rows().size(), 4);
+    EXPECT_TRUE(list()->icon(3).isNull()) << "a name only opens nothing";
+    Q_EMIT list()->iconClicked(0);
+    auto* record = ws().findAs<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->customerId(), ana);
+    Q_EMIT list()->iconClicked(2);
+    EXPECT_NE(ws().find(QStringLiteral("frmStaff")), nullptr);
 }
 
 }  // namespace
