@@ -16,7 +16,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
@@ -82,16 +81,42 @@ QString timeText(const QLineEdit* box) {
     return box->displayText();
 }
 
+// A stored time of day in minutes: "10:05", "9:05" or "9:5" with blanks around; nothing for
+// anything else. Read by hand: the list reads two per row, and a date-time parser per cell is
+// the slow part of filling it.
+std::optional<int> minutesOf(const QString& stored) {
+    const QString t = stored.trimmed();
+    const qsizetype colon = t.indexOf(QLatin1Char(':'));
+    if (colon < 1 || colon > 2 || t.size() - colon - 1 < 1 || t.size() - colon - 1 > 2) {
+        return std::nullopt;
+    }
+    int parts[2] = {0, 0};
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (i == colon) {
+            continue;
+        }
+        const QChar c = t[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return std::nullopt;
+        }
+        int& part = parts[i < colon ? 0 : 1];
+        part = part * 10 + (c.unicode() - '0');
+    }
+    if (parts[0] > 23 || parts[1] > 59) {
+        return std::nullopt;
+    }
+    return parts[0] * 60 + parts[1];
+}
+
 // A stored time as the boxes and the list show it: "hh:mm" when it is a time, else nothing.
 std::optional<QString> shownTime(const QString& stored) {
-    const QString trimmed = stored.trimmed();
-    for (const char* format : {"H:mm", "H:m"}) {
-        const QTime t = QTime::fromString(trimmed, QLatin1String(format));
-        if (t.isValid()) {
-            return t.toString(QStringLiteral("hh:mm"));
-        }
+    const std::optional<int> m = minutesOf(stored);
+    if (!m) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return QStringLiteral("%1:%2")
+        .arg(*m / 60, 2, 10, QLatin1Char('0'))
+        .arg(*m % 60, 2, 10, QLatin1Char('0'));
 }
 
 void showTime(QLineEdit* box, const QString& stored) {
@@ -635,16 +660,19 @@ void frmDiveLogging::popLogs(const std::optional<DiveLogStore::LogTrip>& known) 
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The dive's log could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
-                     // One transaction: the trip and its list are read as one state of the file.
-                     Transaction transaction(db);
                      DiveLogStore store(db);
                      if (!trip) {
+                         // One transaction: the trip and its list are read as one state of the
+                         // file.
+                         Transaction transaction(db);
                          trip = store.findTrip(key, time, type);
+                         if (trip) {
+                             rows = store.logRows(trip->id, n);
+                         }
+                         transaction.commit();
+                         return;
                      }
-                     if (trip) {
-                         rows = store.logRows(trip->id, n);
-                     }
-                     transaction.commit();
+                     rows = store.logRows(trip->id, n);
                  })) {
         showNone();
         return;
@@ -691,7 +719,17 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
     } else if (r.dived) {
         const std::optional<QString> in = shownTime(r.timeIn);
         const std::optional<QString> out = shownTime(r.timeOut);
-        const int minutes = in && out ? DiveFormats::minutes(*in, *out).value_or(0) : 0;
+        const std::optional<int> from = minutesOf(r.timeIn);
+        const std::optional<int> to = minutesOf(r.timeOut);
+        int minutes = 0;
+        if (from && to) {
+            // A dive that ends after midnight counts on into the next day, as the other logs
+            // count it.
+            minutes = *to - *from;
+            if (minutes < 0) {
+                minutes += 24 * 60;
+            }
+        }
         texts = {r.name,
                  groupText(r.group),
                  in.value_or(none),
