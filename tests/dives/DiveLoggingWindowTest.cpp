@@ -361,6 +361,13 @@ TEST_F(DiveLoggingWindow, BadTimesDepthsAndAirAreRefusedAndTheBoxesKept) {
     box("txtMaxDepth")->paste();
     EXPECT_EQ(box("txtMaxDepth")->text(), QStringLiteral("42"));
 
+    // A time box given the focus puts the caret at its start, where a time is typed from.
+    box("txtTimeOut")->setText(QStringLiteral("10:50"));
+    box("txtTimeOut")->setCursorPosition(5);
+    box("txtTimeIn")->setFocus();
+    box("txtTimeOut")->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box("txtTimeOut")->cursorPosition() == 0; }, 2000));
+
     // Empty depth and air save 0; with both times empty no times are stored.
     world.messages.clear();
     saveDetails(QString(), QString(), QString(), QString(), QString(), true);
