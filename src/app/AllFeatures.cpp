@@ -4,6 +4,7 @@
 #include "customers/CustomersFeature.h"
 #include "dives/TripTypesFeature.h"
 #include "dives/RosterFeature.h"
+#include "dives/DiveLoggingFeature.h"
 #include "equipment/EquipmentFeature.h"
 #include "office/OfficeFeature.h"
 #include "settings/SettingsFeature.h"
@@ -20,4 +21,5 @@ void registerAllFeatures(EntryRegistry& entries) {
     registerOffice(entries);
     registerSettings(entries);
     registerRoster(entries);
+    registerDiveLogging(entries);
 }

@@ -191,7 +191,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     // The link to the dive-log window and the dive-log printout come with that window.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
-    cmdShowLog->setEnabled(false);
+    cmdShowLog->setEnabled(workspace_.hasFactory(QStringLiteral("frmDiveLogging")));
 
     connect(chkLocked, &QCheckBox::toggled, this, &frmCustomers::setLocked);
     connect(TabStrip1, &QTabWidget::currentChanged, this, &frmCustomers::tabChanged);
@@ -212,6 +212,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
             [this] { showCourse(courseList->selectedRow()); });
     connect(courseList, &ReportList::rowDoubleClicked, this, &frmCustomers::showCourse);
     connect(cmdShowRoster, &QPushButton::clicked, this, &frmCustomers::showRoster);
+    connect(cmdShowLog, &QPushButton::clicked, this, &frmCustomers::showLog);
 
     setProperty("helpTopic", 16);
     setWindowTitle(QStringLiteral(" Adding New Customer"));
@@ -875,5 +876,20 @@ void frmCustomers::showRoster() {
     BusyCursor busy;
     if (auto* roster = workspace_.handOff<RosterHandOff>(QStringLiteral("frmTripList"))) {
         roster->showTrip(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong());
+    }
+}
+
+void frmCustomers::showLog() {
+    const int row = lstLog->selectedRow();
+    if (row < 0) {
+        return;
+    }
+    // The row shows its date as day/month/year; dive logging takes the trip by its date key.
+    const QString shown = lstLog->text(row, 0);
+    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
+    BusyCursor busy;
+    if (auto* log = workspace_.handOff<DiveLogHandOff>(QStringLiteral("frmDiveLogging"))) {
+        log->showDive(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong(),
+                      lstLog->text(row, 1).toInt());
     }
 }

@@ -168,7 +168,7 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     // roster.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
-    cmdShowLog->setEnabled(false);
+    cmdShowLog->setEnabled(workspace_.hasFactory(QStringLiteral("frmDiveLogging")));
 
     connect(cmbPrimaryRoleSelect, &QComboBox::activated, this, &frmStaff::roleChosen);
     connect(cmbName, &QComboBox::activated, this, &frmStaff::nameChosen);
@@ -186,6 +186,7 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     connect(cmdDelete, &QPushButton::clicked, this, &frmStaff::deleteMember);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
     connect(cmdShowRoster, &QPushButton::clicked, this, &frmStaff::showRoster);
+    connect(cmdShowLog, &QPushButton::clicked, this, &frmStaff::showLog);
     connect(cmbQualAgency, &QComboBox::activated, this, &frmStaff::fillQualCourses);
     connect(Command1, &QPushButton::clicked, this, &frmStaff::addQualification);
     connect(cmdDelQual, &QPushButton::clicked, this, &frmStaff::removeQualification);
@@ -1107,5 +1108,20 @@ void frmStaff::showRoster() {
     BusyCursor busy;
     if (auto* roster = workspace_.handOff<RosterHandOff>(QStringLiteral("frmTripList"))) {
         roster->showTrip(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong());
+    }
+}
+
+void frmStaff::showLog() {
+    const int row = lstLog->selectedRow();
+    if (row < 0) {
+        return;
+    }
+    // The row shows its date as day/month/year; dive logging takes the trip by its date key.
+    const QString shown = lstLog->text(row, 0);
+    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
+    BusyCursor busy;
+    if (auto* log = workspace_.handOff<DiveLogHandOff>(QStringLiteral("frmDiveLogging"))) {
+        log->showDive(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong(),
+                      lstLog->text(row, 1).toInt());
     }
 }

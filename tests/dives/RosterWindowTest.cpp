@@ -863,7 +863,9 @@ TEST_F(RosterLinks, TheCustomerAndStaffLogsShowTheSelectedDivesTrip) {
     QWidget* customer = ws().find(QStringLiteral("frmCustomers"));
     auto* button = control<QPushButton>(customer, "cmdShowRoster");
     EXPECT_TRUE(button->isEnabled());
-    EXPECT_FALSE(control<QPushButton>(customer, "cmdShowLog")->isEnabled());
+    // The log link lives as soon as dive logging is part of the program.
+    EXPECT_EQ(control<QPushButton>(customer, "cmdShowLog")->isEnabled(),
+              ws().hasFactory(QStringLiteral("frmDiveLogging")));
     EXPECT_FALSE(control<QPushButton>(customer, "cmdPrintLog")->isEnabled());
     button->click();
     auto* stand = dynamic_cast<StandInRoster*>(roster());

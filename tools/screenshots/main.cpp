@@ -458,6 +458,33 @@ int main(int argc, char* argv[]) {
                 workspace.close(QStringLiteral("frmTripList"));
             }
 
+            // Dive logging on the trip with the most logged dives, each tab.
+            main->openEntry(QStringLiteral("DiveLogging"));
+            if (QWidget* logging = workspace.find(QStringLiteral("frmDiveLogging"))) {
+                {
+                    Db db = workspace.database().open();
+                    QSqlQuery q = db.query(QStringLiteral(
+                        "SELECT d.date, d.time, d.trip_type, t.dive_number FROM dives d JOIN "
+                        "triplist l ON l.dive_id = d.id JOIN triplist_dive_details t ON "
+                        "t.triplist_id = l.id WHERE t.dived = -1 GROUP BY d.id, t.dive_number "
+                        "ORDER BY count(*) DESC LIMIT 1"));
+                    if (q.next()) {
+                        if (auto* shown = dynamic_cast<DiveLogHandOff*>(logging)) {
+                            shown->showDive(q.value(0).toString(), q.value(1).toString(),
+                                            q.value(2).toLongLong(), q.value(3).toInt());
+                        }
+                    }
+                }
+                auto* tabs = control<QTabWidget>(logging, "TabStrip1");
+                const char* names[] = {"details", "logs"};
+                for (int i = 0; i < tabs->count() && i < 2; ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(logging->parentWidget(), out,
+                                      QStringLiteral("dive-logging-") + QLatin1String(names[i]));
+                }
+                workspace.close(QStringLiteral("frmDiveLogging"));
+            }
+
             QCoreApplication::exit(failures == 0 ? 0 : 1);
         });
     });
