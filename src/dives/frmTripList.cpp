@@ -477,6 +477,11 @@ void frmTripList::buildEquipment() {
                 [this, box, supply](bool on) { supplyClicked(supply, box, on); });
     }
     connect(cmdMix, &QPushButton::clicked, this, &frmTripList::openGasMixes);
+    connect(TabStrip1, &QTabWidget::currentChanged, this, [this] {
+        if (treeStale_ && TabStrip1->currentWidget() == tabEquipment) {
+            popEquipmentTree(selectedEquipmentEntry());
+        }
+    });
 }
 
 void frmTripList::buildOptions() {
@@ -970,7 +975,14 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
     lstParticipants->selectRow(selectAt >= 0 ? selectAt : 0);
     lstParticipants2->selectRow(selectAt2 >= 0 ? selectAt2 : 0);
     loading_ = false;
-    popEquipmentTree(selectedEquipmentEntry());
+    // The tree reads the whole stock: it is filled when its tab is shown, not for every change
+    // of the roster made on the other tabs.
+    if (TabStrip1->currentWidget() == tabEquipment) {
+        popEquipmentTree(selectedEquipmentEntry());
+    } else {
+        popEquipmentTree(-1);
+        treeStale_ = true;
+    }
     txtTotalNo->setText(QString::number(count));
     txtTotalTanks->setText(QString::number(tanks));
     txtTotalMixedGas->setText(QString::number(mixes));
@@ -1225,6 +1237,7 @@ void frmTripList::popEquipmentTree(qint64 entryId) {
     BusyCursor busy;
     TreeView1->setUpdatesEnabled(false);
     pressedType_ = nullptr;
+    treeStale_ = false;
     TreeView1->clear();
     treeItems_.clear();
     treeEntry_ = -1;

@@ -160,6 +160,8 @@ private:
     // The entry the equipment tree shows (-1: none), its stock as read, and whether hires,
     // lends and repairs are ignored ("Hide Out").
     qint64 treeEntry_ = -1;
+    // The roster changed while the tree's tab was not shown: the tree is filled on showing it.
+    bool treeStale_ = false;
     std::vector<AllocatableItem> treeItems_;
     bool hideOut_ = false;
     // The type node pressed and whether it was open then: a click opens or closes a type once,

@@ -361,3 +361,25 @@ TEST_F(EquipmentTab, ARosterRefreshKeepsThePersonPickedOnTheEquipmentTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentTab, TheTreeIsFilledWhenItsTabIsShownAfterChangesElsewhere) {
+    openTripRoster(ws());
+    auto* tabs = control<QTabWidget>(roster(), "TabStrip1");
+    ASSERT_EQ(tabs->currentWidget()->objectName(), QStringLiteral("tabParticipants"));
+    EXPECT_EQ(tree()->topLevelItemCount(), 0) << "not read while its tab is hidden";
+    tabs->setCurrentWidget(control<QWidget>(roster(), "tabEquipment"));
+    EXPECT_EQ(tree()->topLevelItemCount(), 2);
+
+    // Ana's BCD is released elsewhere while the participants tab is shown; the roster refreshes.
+    tabs->setCurrentWidget(control<QWidget>(roster(), "tabParticipants"));
+    exec(QStringLiteral("DELETE FROM triplist_equipment"));
+    dynamic_cast<RosterHandOff*>(roster())->popParticipantList(false);
+    tabs->setCurrentWidget(control<QWidget>(roster(), "tabEquipment"));
+    clickNode(typeNode(QStringLiteral("BCD")));
+    EXPECT_EQ(itemNode(typeNode(QStringLiteral("BCD")), QStringLiteral("Drift 07"))->checkState(0),
+              Qt::Unchecked);
+}
+
+}  // namespace
