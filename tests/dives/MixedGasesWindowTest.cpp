@@ -240,7 +240,7 @@ TEST_F(MixedGasesWindow, RemovingAsksFirstAndAnEmptyListAsksNothing) {
     EXPECT_TRUE(world.messages.allAnswersUsed());
 }
 
-TEST_F(MixedGasesWindow, AFailedAddSaysSoAndListsNothing) {
+TEST_F(MixedGasesWindow, AFailedAddOrRemovalSaysSoAndListsWhatIsStored) {
     ASSERT_NE(openMixes(), nullptr);
     {
         Db db = world.database().open();
@@ -254,6 +254,25 @@ TEST_F(MixedGasesWindow, AFailedAddSaysSoAndListsNothing) {
     EXPECT_EQ(gases()->rowCount(), 0);
     EXPECT_EQ(mixRows(), 0);
     EXPECT_EQ(rosterTotal(), QStringLiteral("0"));
+
+    // A removal that fails keeps the row listed as it is kept stored.
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+        db.exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE DELETE ON triplist_gasmixes "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    }
+    click("cmdAdd");
+    ASSERT_EQ(gases()->rowCount(), 1);
+    world.messages.clear();
+    world.messages.answer(Messages::Answer::Yes);
+    click("cmdDelete");
+    ASSERT_EQ(world.messages.shown().size(), 2U);
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("The gas mix could not be removed.")));
+    EXPECT_EQ(gases()->rowCount(), 1);
+    EXPECT_EQ(mixRows(), 1);
+    EXPECT_EQ(rosterTotal(), QStringLiteral("1"));
 }
 
 }  // namespace
