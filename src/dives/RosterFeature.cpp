@@ -1,5 +1,6 @@
 #include "dives/RosterFeature.h"
 
+#include "dives/frmMixedGases.h"
 #include "dives/frmTripList.h"
 #include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
@@ -8,6 +9,8 @@ void registerRoster(EntryRegistry& entries) {
     entries.addWindow(QStringLiteral("frmTripList"),
                       [](Workspace& ws) -> QWidget* { return new frmTripList(ws); });
     entries.setOpener(QStringLiteral("TripList"), &openTripRoster);
+    entries.addWindow(QStringLiteral("frmMixedGases"),
+                      [](Workspace& ws) -> QWidget* { return new frmMixedGases(ws); });
 }
 
 void openTripRoster(Workspace& workspace) {

@@ -1,6 +1,7 @@
 #include "dives/frmTripList.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -13,9 +14,12 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QStyle>
+#include <QKeyEvent>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "dives/frmMixedGases.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
@@ -393,25 +397,91 @@ void frmTripList::buildEquipment() {
         {200, 90, 47, 0, 0});
     lstParticipants2->setSortable(false);
     lstParticipants2->setAcceptsTextDrops(true);
+    TreeView1 = new QTreeWidget(tabEquipment);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TreeView1->setExpandsOnDoubleClick(false);
+    TreeView1->setUniformRowHeights(true);
+    TreeView1->installEventFilter(this);
+    chkOxygen = new QCheckBox(QStringLiteral("Oxygen:"), tabEquipment);
+    chkOxygen->setObjectName(QStringLiteral("chkOxygen"));
+    chkFirstAid = new QCheckBox(QStringLiteral("First Aid Kit:"), tabEquipment);
+    chkFirstAid->setObjectName(QStringLiteral("chkFirstAid"));
+    chkFood = new QCheckBox(QStringLiteral("Food:"), tabEquipment);
+    chkFood->setObjectName(QStringLiteral("chkFood"));
+    chkDrink = new QCheckBox(QStringLiteral("Drink:"), tabEquipment);
+    chkDrink->setObjectName(QStringLiteral("chkDrink"));
+    for (QCheckBox* box : {chkOxygen, chkFirstAid, chkFood, chkDrink}) {
+        // The caption stands before the box.
+        box->setLayoutDirection(Qt::RightToLeft);
+    }
     cmdMix = button(tabEquipment, "cmdMix", QStringLiteral("Gas Mixes"));
     cmdPrintEquipList =
         button(tabEquipment, "cmdPrintEquipList", QStringLiteral("Print Equipment List"));
-    // The gas-mix window and the equipment printout come later.
-    cmdMix->setEnabled(false);
+    // The equipment printout comes later.
     cmdPrintEquipList->setEnabled(false);
 
+    auto* tree = new QVBoxLayout;
+    tree->addWidget(new QLabel(QStringLiteral("Selected Equipment"), tabEquipment));
+    tree->addWidget(TreeView1, 1);
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(lstParticipants2, 3);
+    lists->addLayout(tree, 2);
+    auto* supplies = new QHBoxLayout;
+    for (QCheckBox* box : {chkOxygen, chkFirstAid, chkFood, chkDrink}) {
+        supplies->addWidget(box);
+        supplies->addSpacing(8);
+    }
+    supplies->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdMix);
     buttons->addStretch();
     buttons->addWidget(cmdPrintEquipList);
     auto* layout = new QVBoxLayout(tabEquipment);
-    layout->addWidget(lstParticipants2, 1);
+    layout->addLayout(lists, 1);
+    layout->addLayout(supplies);
     layout->addLayout(buttons);
     TabStrip1->addTab(tabEquipment, QStringLiteral("Equipment"));
 
     connect(lstParticipants2, &ReportList::iconClicked, this,
             [this](int row) { openRecord(lstParticipants2, row); });
     connect(lstParticipants2, &ReportList::textDropped, this, &frmTripList::dropped);
+    connect(lstParticipants2, &ReportList::rowClicked, this, [this] {
+        if (!loading_) {
+            equipmentRowPicked();
+        }
+    });
+    // A separator is no pick of a person, but a click on one empties the tree.
+    connect(lstParticipants2, &QAbstractItemView::pressed, this, [this](const QModelIndex& at) {
+        if (lstParticipants2->isSeparator(at.row())) {
+            popEquipmentTree(-1);
+        }
+    });
+    connect(TreeView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* node) {
+        pressedType_ = node->parent() ? nullptr : node;
+        pressedTypeWasOpen_ = node->isExpanded();
+    });
+    connect(TreeView1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* node) { treeClicked(node); });
+    connect(TreeView1, &QTreeWidget::itemExpanded, this, &frmTripList::typeExpanded);
+    const std::pair<QCheckBox*, AllocationStore::Supply> supplyBoxes[] = {
+        {chkOxygen, AllocationStore::Supply::Oxygen},
+        {chkFirstAid, AllocationStore::Supply::FirstAid},
+        {chkFood, AllocationStore::Supply::Food},
+        {chkDrink, AllocationStore::Supply::Drink}};
+    for (const auto& [box, supply] : supplyBoxes) {
+        // Only the user's ticks write; showing a trip's flags does not.
+        connect(box, &QCheckBox::clicked, this,
+                [this, box, supply](bool on) { supplyClicked(supply, box, on); });
+    }
+    connect(cmdMix, &QPushButton::clicked, this, &frmTripList::openGasMixes);
+    connect(TabStrip1, &QTabWidget::currentChanged, this, [this] {
+        if (treeStale_ && TabStrip1->currentWidget() == tabEquipment) {
+            popEquipmentTree(selectedEquipmentEntry());
+        }
+    });
 }
 
 void frmTripList::buildOptions() {
@@ -699,6 +769,7 @@ void frmTripList::loadTrip() {
     trip_ = trip;
     workspace_.state().CurrentDiveID = trip_.id;
     showDetails();
+    showSupplies();
     showEntries(std::move(entries), false);
 }
 
@@ -850,6 +921,7 @@ void frmTripList::popParticipantList(bool blnLeaveGroup) {
 
 void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGroup) {
     const qint64 remembered = selectedEntry();
+    const qint64 remembered2 = selectedEquipmentEntry();
     entries_ = std::move(entries);
 
     if (info_.isNull()) {
@@ -865,6 +937,7 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
     qint64 mixes = 0;
     int count = 0;
     int selectAt = -1;
+    int selectAt2 = -1;
     for (const RosterEntry& e : entries_) {
         if (count > 0 && e.group != entries_[count - 1].group) {
             ReportList::Row blank;
@@ -885,6 +958,9 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
         if (e.id == remembered) {
             selectAt = static_cast<int>(rows.size());
         }
+        if (e.id == remembered2) {
+            selectAt2 = static_cast<int>(rows2.size());
+        }
         rows.push_back(row);
         row.texts = {e.gasMixes > 0 ? e.name + QStringLiteral(" (Mix)") : e.name, e.role,
                      groupText(e.group), diveId, QString::number(e.staffId)};
@@ -897,8 +973,16 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
     lstParticipants->setRows(std::move(rows));
     lstParticipants2->setRows(std::move(rows2));
     lstParticipants->selectRow(selectAt >= 0 ? selectAt : 0);
-    lstParticipants2->selectRow(0);
+    lstParticipants2->selectRow(selectAt2 >= 0 ? selectAt2 : 0);
     loading_ = false;
+    // The tree reads the whole stock: it is filled when its tab is shown, not for every change
+    // of the roster made on the other tabs.
+    if (TabStrip1->currentWidget() == tabEquipment) {
+        popEquipmentTree(selectedEquipmentEntry());
+    } else {
+        popEquipmentTree(-1);
+        treeStale_ = true;
+    }
     txtTotalNo->setText(QString::number(count));
     txtTotalTanks->setText(QString::number(tanks));
     txtTotalMixedGas->setText(QString::number(mixes));
@@ -1114,4 +1198,280 @@ void frmTripList::saveOptions() {
     settings.setDefaultTanks(txtDefaultTanks->text());
     settings.setDefaultType(cmbDefaultType->currentText());
     settings.setPrintColour(cmbPrintColour->currentText());
+}
+
+// ---- Equipment tab ---------------------------------------------------------------------------
+
+namespace {
+
+const QString kTypeSuffix = QStringLiteral("TYPE");
+const QString kStockSuffix = QStringLiteral("STOCK");
+// The key a node carries ("12TYPE", "40STOCK"), and for a type node the range of its items in
+// the stock as read.
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kFirstItemRole = Qt::UserRole + 2;
+constexpr int kEndItemRole = Qt::UserRole + 3;
+// The text colour of an item that cannot be allocated.
+const QColor kGrey(200, 200, 200);
+
+qint64 nodeId(const QTreeWidgetItem* node) {
+    return node->data(0, kIdRole).toLongLong();
+}
+
+bool isItemNode(const QTreeWidgetItem* node) {
+    return node->parent() != nullptr;
+}
+
+}  // namespace
+
+qint64 frmTripList::selectedEquipmentEntry() const {
+    const int row = lstParticipants2->selectedRow();
+    if (row < 0 || lstParticipants2->isSeparator(row)) {
+        return -1;
+    }
+    return lstParticipants2->id(row);
+}
+
+void frmTripList::popEquipmentTree(qint64 entryId) {
+    BusyCursor busy;
+    TreeView1->setUpdatesEnabled(false);
+    pressedType_ = nullptr;
+    treeStale_ = false;
+    TreeView1->clear();
+    treeItems_.clear();
+    treeEntry_ = -1;
+    if (entryId >= 0 && trip_.id >= 0) {
+        hideOut_ = AllocationStore::readsTrue(
+            workspace_.settings().readConfigSetting(QStringLiteral("Hide Out")));
+        std::vector<AllocatableItem> items;
+        if (attempt(workspace_.services().messages, this,
+                    QStringLiteral("The equipment could not be read from the database."), [&] {
+                        Db db = workspace_.database().open();
+                        items = AllocationStore(db).items(trip_.id, entryId, trip_.date);
+                    })) {
+            treeEntry_ = entryId;
+            treeItems_ = std::move(items);
+            // One node per type with its items; the items' nodes are made when the type is
+            // first opened, as a school's stock runs to thousands of items.
+            QList<QTreeWidgetItem*> types;
+            std::size_t first = 0;
+            for (std::size_t i = 0; i <= treeItems_.size(); ++i) {
+                if (i < treeItems_.size() && treeItems_[i].typeId == treeItems_[first].typeId) {
+                    continue;
+                }
+                if (i > first) {
+                    const AllocatableItem& item = treeItems_[first];
+                    auto* node = new QTreeWidgetItem(QStringList{item.typeName});
+                    node->setData(0, kKeyRole, QString(QString::number(item.typeId) + kTypeSuffix));
+                    node->setData(0, kIdRole, item.typeId);
+                    node->setData(0, kFirstItemRole, static_cast<qulonglong>(first));
+                    node->setData(0, kEndItemRole, static_cast<qulonglong>(i));
+                    node->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+                    types << node;
+                }
+                first = i;
+            }
+            TreeView1->addTopLevelItems(types);
+        }
+    }
+    TreeView1->setUpdatesEnabled(true);
+}
+
+void frmTripList::fillTypeNode(QTreeWidgetItem* typeNode) {
+    if (typeNode->childCount() > 0) {
+        return;
+    }
+    const auto first = static_cast<std::size_t>(typeNode->data(0, kFirstItemRole).toULongLong());
+    const auto end = std::min<std::size_t>(typeNode->data(0, kEndItemRole).toULongLong(),
+                                           treeItems_.size());
+    QList<QTreeWidgetItem*> nodes;
+    nodes.reserve(static_cast<qsizetype>(end - first));
+    for (std::size_t i = first; i < end; ++i) {
+        const AllocatableItem& item = treeItems_[i];
+        auto* node = new QTreeWidgetItem(QStringList{item.model + QLatin1Char(' ') + item.shopId});
+        node->setData(0, kKeyRole, QString(QString::number(item.itemId) + kStockSuffix));
+        node->setData(0, kIdRole, item.itemId);
+        showItemNode(node, item);
+        nodes << node;
+    }
+    typeNode->addChildren(nodes);
+}
+
+void frmTripList::showItemNode(QTreeWidgetItem* node, const AllocatableItem& item) const {
+    // Ticked only for the entry's own items; an item another entry holds shows unticked.
+    node->setCheckState(0, item.mine && !item.held ? Qt::Checked : Qt::Unchecked);
+    // The tick is the program's to set, once stored: a node is never user-checkable.
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (item.inert(hideOut_)) {
+        node->setForeground(0, kGrey);
+    } else {
+        flags |= Qt::ItemIsEnabled;
+        node->setData(0, Qt::ForegroundRole, QVariant());
+    }
+    node->setFlags(flags);
+}
+
+void frmTripList::typeExpanded(QTreeWidgetItem* typeNode) {
+    if (isItemNode(typeNode)) {
+        return;
+    }
+    fillTypeNode(typeNode);
+    // One type open at a time.
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* other = TreeView1->topLevelItem(i);
+        if (other != typeNode && other->isExpanded()) {
+            other->setExpanded(false);
+        }
+    }
+    TreeView1->setCurrentItem(typeNode);
+}
+
+void frmTripList::treeClicked(QTreeWidgetItem* node) {
+    if (!node) {
+        return;
+    }
+    if (!isItemNode(node)) {
+        // A press on the expand arrow has opened or closed the type already.
+        const bool alreadyToggled = node == pressedType_ && node->isExpanded() != pressedTypeWasOpen_;
+        pressedType_ = nullptr;
+        if (!alreadyToggled) {
+            node->setExpanded(!node->isExpanded());
+        }
+        return;
+    }
+    if (!(node->flags() & Qt::ItemIsEnabled) || treeEntry_ < 0) {
+        return;
+    }
+    setAllocation(treeEntry_, node, node->checkState(0) != Qt::Checked);
+}
+
+void frmTripList::setAllocation(qint64 entryId, QTreeWidgetItem* node, bool add) {
+    const qint64 itemId = nodeId(node);
+    AllocationStore::Outcome outcome = AllocationStore::Outcome::Done;
+    std::optional<AllocatableItem> now;
+    Messages& messages = workspace_.services().messages;
+    if (!attempt(messages, this,
+                 add ? QStringLiteral("The item could not be allocated; nothing was changed.")
+                     : QStringLiteral("The item could not be released; nothing was changed."),
+                 [&] {
+                     Db db = workspace_.database().open();
+                     AllocationStore store(db);
+                     outcome = store.setAllocation(entryId, itemId, add, hideOut_);
+                     // The node shows what is stored now, whatever the outcome.
+                     now = store.item(trip_.id, entryId, trip_.date, itemId);
+                 })) {
+        return;
+    }
+    if (outcome == AllocationStore::Outcome::NoEntry) {
+        messages.warning(QStringLiteral("This participant is no longer on the roster."), {}, this);
+        popParticipantList(false);
+        return;
+    }
+    if (!now) {
+        QTreeWidgetItem* typeNode = node->parent();
+        delete node;
+        if (typeNode->childCount() == 0) {
+            delete typeNode;
+        }
+        messages.warning(QStringLiteral("This item is no longer in stock."), {}, this);
+        return;
+    }
+    showItemNode(node, *now);
+    for (AllocatableItem& kept : treeItems_) {
+        if (kept.itemId == itemId) {
+            kept = *now;
+        }
+    }
+    if (outcome == AllocationStore::Outcome::Held) {
+        messages.warning(
+            QStringLiteral("This item has been allocated to another person on this trip."), {},
+            this);
+    } else if (outcome == AllocationStore::Outcome::Out) {
+        messages.warning(QStringLiteral("This item is out on hire, on lend or in repair at the "
+                                        "date of this trip."),
+                         {}, this);
+    }
+}
+
+void frmTripList::equipmentRowPicked() {
+    TreeView1->setEnabled(false);
+    popEquipmentTree(selectedEquipmentEntry());
+    TreeView1->setEnabled(true);
+}
+
+bool frmTripList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeView1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            // The space bar ticks and unticks as a click does.
+            if (QTreeWidgetItem* node = TreeView1->currentItem(); node && isItemNode(node)) {
+                treeClicked(node);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmTripList::showSupplies() {
+    const std::pair<QCheckBox*, bool> shown[] = {{chkOxygen, trip_.oxygen},
+                                                 {chkFirstAid, trip_.firstaid},
+                                                 {chkFood, trip_.food},
+                                                 {chkDrink, trip_.drink}};
+    for (const auto& [box, on] : shown) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(on);
+    }
+}
+
+void frmTripList::supplyClicked(AllocationStore::Supply supply, QCheckBox* box, bool on) {
+    if (trip_.id < 0) {
+        return;
+    }
+    bool stored = false;
+    if (!attempt(workspace_.services().messages, this,
+                 QStringLiteral("The trip's supplies could not be saved."), [&] {
+                     Db db = workspace_.database().open();
+                     stored = AllocationStore(db).setSupply(trip_.id, supply, on);
+                 })) {
+        // The box shows what is stored.
+        const QSignalBlocker quiet(box);
+        box->setChecked(!on);
+        return;
+    }
+    if (!stored) {
+        // The trip is gone: nothing was written.
+        return;
+    }
+    switch (supply) {
+        case AllocationStore::Supply::Oxygen:
+            trip_.oxygen = on;
+            break;
+        case AllocationStore::Supply::FirstAid:
+            trip_.firstaid = on;
+            break;
+        case AllocationStore::Supply::Food:
+            trip_.food = on;
+            break;
+        case AllocationStore::Supply::Drink:
+            trip_.drink = on;
+            break;
+    }
+}
+
+void frmTripList::openGasMixes() {
+    const int row = lstParticipants2->selectedRow();
+    if (row < 0 || lstParticipants2->isSeparator(row)) {
+        return;
+    }
+    bool number = false;
+    const qint64 diveId = lstParticipants2->text(row, 3).toLongLong(&number);
+    auto* mixes =
+        qobject_cast<frmMixedGases*>(workspace_.loadHidden(QStringLiteral("frmMixedGases")));
+    if (!mixes) {
+        return;
+    }
+    mixes->updatePage(lstParticipants2->id(row), number ? diveId : trip_.id);
+    workspace_.activate(mixes);
 }

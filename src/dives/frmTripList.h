@@ -5,16 +5,20 @@
 #include <array>
 #include <vector>
 
+#include "dives/AllocationStore.h"
 #include "dives/RosterStore.h"
 #include "dives/TripTypeStore.h"
 #include "shell/HandOffs.h"
 
+class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 class ReportList;
 class Workspace;
 
@@ -41,6 +45,13 @@ public:
 
     void reloadTrip() override;
     void reloadTripTypes() override;
+
+    // Shows the stock in the equipment tree as it stands for that roster entry of the trip
+    // shown; -1 empties the tree.
+    void popEquipmentTree(qint64 entryId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildDetails();
@@ -89,6 +100,18 @@ private:
     void dropped(const QString& text);
     void saveOptions();
 
+    // Equipment tab.
+    void equipmentRowPicked();
+    qint64 selectedEquipmentEntry() const;
+    void fillTypeNode(QTreeWidgetItem* typeNode);
+    void showItemNode(QTreeWidgetItem* node, const AllocatableItem& item) const;
+    void typeExpanded(QTreeWidgetItem* typeNode);
+    void treeClicked(QTreeWidgetItem* node);
+    void setAllocation(qint64 entryId, QTreeWidgetItem* node, bool add);
+    void showSupplies();
+    void supplyClicked(AllocationStore::Supply supply, QCheckBox* box, bool on);
+    void openGasMixes();
+
     Workspace& workspace_;
     bool prepared_ = false;
     // The trip shown (id -1 until one is shown).
@@ -134,7 +157,24 @@ private:
     QPushButton* cmbAddStaff = nullptr;
     QPushButton* cmdPrintRoster = nullptr;
 
+    // The entry the equipment tree shows (-1: none), its stock as read, and whether hires,
+    // lends and repairs are ignored ("Hide Out").
+    qint64 treeEntry_ = -1;
+    // The roster changed while the tree's tab was not shown: the tree is filled on showing it.
+    bool treeStale_ = false;
+    std::vector<AllocatableItem> treeItems_;
+    bool hideOut_ = false;
+    // The type node pressed and whether it was open then: a click opens or closes a type once,
+    // also when the press fell on its expand arrow.
+    QTreeWidgetItem* pressedType_ = nullptr;
+    bool pressedTypeWasOpen_ = false;
+
     ReportList* lstParticipants2 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QCheckBox* chkOxygen = nullptr;
+    QCheckBox* chkFirstAid = nullptr;
+    QCheckBox* chkFood = nullptr;
+    QCheckBox* chkDrink = nullptr;
     QPushButton* cmdMix = nullptr;
     QPushButton* cmdPrintEquipList = nullptr;
 

@@ -201,10 +201,11 @@ TEST_F(RosterWindow, EveryNamedControlIsThereWithItsCaption) {
         EXPECT_TRUE(labels.contains(QLatin1String(caption))) << caption;
     }
     EXPECT_EQ(list()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-    // The printouts and the gas mixes come later.
-    for (const char* name : {"cmdPrintRoster", "cmdMix", "cmdPrintEquipList"}) {
+    // The printouts come later.
+    for (const char* name : {"cmdPrintRoster", "cmdPrintEquipList"}) {
         EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
     }
+    EXPECT_TRUE(control<QPushButton>(w, "cmdMix")->isEnabled());
 }
 
 TEST_F(RosterWindow, OpensOnTodaysMorningTripOfTheFirstTypeMadeWithTwoDives) {
