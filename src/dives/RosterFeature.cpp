@@ -1,5 +1,6 @@
 #include "dives/RosterFeature.h"
 
+#include "dives/frmPrintLog.h"
 #include "dives/frmTripList.h"
 #include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
@@ -8,6 +9,8 @@ void registerRoster(EntryRegistry& entries) {
     entries.addWindow(QStringLiteral("frmTripList"),
                       [](Workspace& ws) -> QWidget* { return new frmTripList(ws); });
     entries.setOpener(QStringLiteral("TripList"), &openTripRoster);
+    entries.addWindow(QStringLiteral("frmPrintLog"),
+                      [](Workspace& ws) -> QWidget* { return new frmPrintLog(ws); });
 }
 
 void openTripRoster(Workspace& workspace) {
