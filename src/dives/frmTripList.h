@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "dives/PrintoutGrids.h"
 #include "dives/RosterStore.h"
 #include "dives/TripTypeStore.h"
 #include "shell/HandOffs.h"
@@ -88,6 +89,8 @@ private:
     void openRecord(ReportList* list, int row);
     void dropped(const QString& text);
     void saveOptions();
+    // What the roster and equipment printouts print the trip as.
+    TripPrint printDetails() const;
 
     Workspace& workspace_;
     bool prepared_ = false;
