@@ -66,6 +66,7 @@ private:
     void showCourse(int row);
     // Opens the trip of the selected logged dive in the roster.
     void showRoster();
+    void printLog();
 
     Workspace& workspace_;
     // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.

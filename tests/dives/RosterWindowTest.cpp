@@ -864,7 +864,8 @@ TEST_F(RosterLinks, TheCustomerAndStaffLogsShowTheSelectedDivesTrip) {
     auto* button = control<QPushButton>(customer, "cmdShowRoster");
     EXPECT_TRUE(button->isEnabled());
     EXPECT_FALSE(control<QPushButton>(customer, "cmdShowLog")->isEnabled());
-    EXPECT_FALSE(control<QPushButton>(customer, "cmdPrintLog")->isEnabled());
+    // The log printout lives with a log to print.
+    EXPECT_TRUE(control<QPushButton>(customer, "cmdPrintLog")->isEnabled());
     button->click();
     auto* stand = dynamic_cast<StandInRoster*>(roster());
     ASSERT_NE(stand, nullptr);
