@@ -85,6 +85,7 @@ private:
     void editAgencyNumber();
     // Opens the trip of the selected logged dive in the roster.
     void showRoster();
+    void printLog();
     StaffMember fromFields() const;
 
     Workspace& workspace_;
