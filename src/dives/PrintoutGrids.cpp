@@ -4,10 +4,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-#include <QTime>
 
 #include "dives/AllocationStore.h"
-#include "dives/DiveFormats.h"
 #include "dives/DiveLogStore.h"
 #include "dives/GasMixStore.h"
 #include "dives/RosterStore.h"
@@ -74,15 +72,61 @@ QString groupText(int group) {
     return group == 99 ? QStringLiteral("none") : QString::number(group);
 }
 
-QString timeText(const QString& stored) {
-    const QString trimmed = stored.trimmed();
-    for (const char* format : {"H:mm", "H:m"}) {
-        const QTime t = QTime::fromString(trimmed, QLatin1String(format));
-        if (t.isValid()) {
-            return t.toString(QStringLiteral("hh:mm"));
+namespace {
+
+// A masked time as the log stores it, "9:05", "09:05" or "9:5" (blanks around it allowed): the
+// minutes since midnight, or -1 when it is no time. Parsed by hand: a log of thousands of
+// dives parses two times a row, and a date-time parser costs microseconds a call.
+int minutesOfDay(const QString& stored) {
+    const QStringView text = QStringView(stored).trimmed();
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const auto number = [](QStringView digits) {
+        if (digits.isEmpty() || digits.size() > 2) {
+            return -1;
         }
+        int value = 0;
+        for (const QChar c : digits) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+                return -1;
+            }
+            value = value * 10 + (c.unicode() - '0');
+        }
+        return value;
+    };
+    if (colon < 0) {
+        return -1;
     }
-    return QStringLiteral("  :  ");
+    const int hour = number(text.left(colon));
+    const int minute = number(text.mid(colon + 1));
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
+        return -1;
+    }
+    return hour * 60 + minute;
+}
+
+QString twoDigits(int value) {
+    return QString(QChar(u'0' + value / 10)) + QChar(u'0' + value % 10);
+}
+
+}  // namespace
+
+QString timeText(const QString& stored) {
+    const int minutes = minutesOfDay(stored);
+    if (minutes < 0) {
+        return QStringLiteral("  :  ");
+    }
+    return twoDigits(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
+}
+
+QString lengthText(const QString& timeIn, const QString& timeOut) {
+    const int in = minutesOfDay(timeIn);
+    const int out = minutesOfDay(timeOut);
+    if (in < 0 || out < 0) {
+        return QStringLiteral("0 mins");
+    }
+    // A dive that ends after midnight counts on into the next day.
+    const int length = out >= in ? out - in : out - in + 24 * 60;
+    return QString::number(length) + QStringLiteral(" mins");
 }
 
 ReportGrid roster(const std::vector<RosterEntry>& entries, bool imperial, const QFont& bold,
@@ -214,7 +258,7 @@ ReportGrid diveLog(const std::vector<LoggedDive>& dives, bool imperial, const QF
         put(grid, row, 1, d.site.isEmpty() ? QStringLiteral("Unknown Site") : d.site);
         put(grid, row, 2, timeText(d.timeIn), Align::CenterCenter);
         put(grid, row, 3, timeText(d.timeOut), Align::CenterCenter);
-        put(grid, row, 4, DiveFormats::duration(d.timeIn, d.timeOut), Align::CenterCenter);
+        put(grid, row, 4, lengthText(d.timeIn, d.timeOut), Align::CenterCenter);
         put(grid, row, 5, d.maxDepth + unit, Align::CenterCenter);
         put(grid, row, 6, air(d.airIn), Align::CenterCenter);
         put(grid, row, 7, air(d.airOut), Align::CenterCenter);

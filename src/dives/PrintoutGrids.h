@@ -50,6 +50,9 @@ constexpr double kRowHeight = 400;
 QString groupText(int group);
 // A stored time as "hh:nn", or "  :  " when it is no time.
 QString timeText(const QString& stored);
+// The minutes from time in to time out as "45 mins", counted as DiveFormats::duration counts
+// them (the lists show the same lengths), "0 mins" when either is no time.
+QString lengthText(const QString& timeIn, const QString& timeOut);
 
 ReportGrid roster(const std::vector<RosterEntry>& entries, bool imperial, const QFont& bold,
                   double twipsPerPixel);

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "dives/AllocationStore.h"
+#include "dives/DiveFormats.h"
 #include "dives/DiveLogStore.h"
 #include "dives/GasMixStore.h"
 #include "dives/PrintoutGrids.h"
@@ -206,6 +207,25 @@ TEST(PrintoutGrids, TheLogPrintsStoredValuesReadablyWhateverTheyHold) {
         EXPECT_EQ(grid.cellAlignment(2, 0), Align::CenterCenter) << c.what;
         EXPECT_EQ(grid.cellAlignment(2, 1), Align::General) << c.what;
     }
+}
+
+// The printed log reads its times by hand for speed: it must read them as the lists do.
+TEST(PrintoutGrids, TimesAndLengthsReadAsTheListsReadThem) {
+    const QStringList times{"10:05", "9:5",   "09:05", " 9:05 ", "0:00",  "23:59", "24:00",
+                            "25:70", "10:60", "  :  ", "",       "10:5x", "1005",  "10:",
+                            ":05",   "-1:05", "+9:05", "9 :05",  "010:05", "10:005"};
+    for (const QString& in : times) {
+        const bool isTime = DiveFormats::minutes(in, in).has_value();
+        EXPECT_EQ(PrintoutGrids::timeText(in) != QStringLiteral("  :  "), isTime)
+            << in.toStdString();
+        for (const QString& out : {QStringLiteral("10:50"), QStringLiteral("0:10"), in}) {
+            EXPECT_EQ(PrintoutGrids::lengthText(in, out), DiveFormats::duration(in, out))
+                << in.toStdString() << " to " << out.toStdString();
+        }
+    }
+    EXPECT_EQ(PrintoutGrids::timeText(QStringLiteral(" 9:5 ")), QStringLiteral("09:05"));
+    EXPECT_EQ(PrintoutGrids::lengthText(QStringLiteral("23:50"), QStringLiteral("0:20")),
+              QStringLiteral("30 mins"));
 }
 
 TEST(PrintoutGrids, TitlesNameTheTripWithItsDateWrittenOut) {
