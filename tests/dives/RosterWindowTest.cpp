@@ -201,7 +201,7 @@ TEST_F(RosterWindow, EveryNamedControlIsThereWithItsCaption) {
         EXPECT_TRUE(labels.contains(QLatin1String(caption))) << caption;
     }
     EXPECT_EQ(list()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-    // The printouts and the gas mixes come later.
+    // The gas mixes come later; the printouts wait for someone on the roster.
     for (const char* name : {"cmdPrintRoster", "cmdMix", "cmdPrintEquipList"}) {
         EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
     }
