@@ -188,7 +188,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(640, 470));
 
-    // The link to the dive-log window and the dive-log printout come with that window.
+    // The link to the dive-log window comes with that window.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
     cmdShowLog->setEnabled(workspace_.hasFactory(QStringLiteral("frmDiveLogging")));
@@ -213,6 +213,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     connect(courseList, &ReportList::rowDoubleClicked, this, &frmCustomers::showCourse);
     connect(cmdShowRoster, &QPushButton::clicked, this, &frmCustomers::showRoster);
     connect(cmdShowLog, &QPushButton::clicked, this, &frmCustomers::showLog);
+    connect(cmdPrintLog, &QPushButton::clicked, this, &frmCustomers::printLog);
 
     setProperty("helpTopic", 16);
     setWindowTitle(QStringLiteral(" Adding New Customer"));
@@ -465,6 +466,7 @@ void frmCustomers::clearFields() {
     }
     lstLog->clear();
     cmdExportUddf->setEnabled(false);
+    cmdPrintLog->setEnabled(false);
     courseList->clear();
     clearPhoto();
 }
@@ -614,6 +616,7 @@ void frmCustomers::fillDiveLog() {
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
     cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
+    cmdPrintLog->setEnabled(lstLog->rowCount() > 0);
 }
 
 void frmCustomers::clearPhoto() {
@@ -892,4 +895,17 @@ void frmCustomers::showLog() {
         log->showDive(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong(),
                       lstLog->text(row, 1).toInt());
     }
+}
+
+void frmCustomers::printLog() {
+    if (lstLog->rowCount() == 0) {
+        return;
+    }
+    const DiveLogOwner owner{customerId_, txtFirstName->text(), txtLastName->text(), true};
+    workspace_.state().PrintLogForCustomer = true;
+    if (auto* printout = workspace_.handOff<DiveLogPrintHandOff>(QStringLiteral("frmPrintLog"))) {
+        printout->printLog(owner);
+    }
+    workspace_.close(QStringLiteral("frmPrintLog"));
+    workspace_.state().PrintLogForCustomer = false;
 }

@@ -67,6 +67,7 @@ private:
     // Opens the trip of the selected logged dive in the roster.
     void showRoster();
     void showLog();
+    void printLog();
 
     Workspace& workspace_;
     // The customer shown; -1 while a new record is not saved yet. txtID only mirrors it.

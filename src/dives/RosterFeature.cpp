@@ -1,6 +1,7 @@
 #include "dives/RosterFeature.h"
 
 #include "dives/frmMixedGases.h"
+#include "dives/frmPrintLog.h"
 #include "dives/frmTripList.h"
 #include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
@@ -11,6 +12,8 @@ void registerRoster(EntryRegistry& entries) {
     entries.setOpener(QStringLiteral("TripList"), &openTripRoster);
     entries.addWindow(QStringLiteral("frmMixedGases"),
                       [](Workspace& ws) -> QWidget* { return new frmMixedGases(ws); });
+    entries.addWindow(QStringLiteral("frmPrintLog"),
+                      [](Workspace& ws) -> QWidget* { return new frmPrintLog(ws); });
 }
 
 void openTripRoster(Workspace& workspace) {

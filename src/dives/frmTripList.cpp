@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "dives/frmMixedGases.h"
+#include "dives/frmTriplistPrintEquipment.h"
+#include "dives/frmTriplistPrintRoster.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
@@ -335,8 +337,13 @@ void frmTripList::buildParticipants() {
     txtAddTanksStaff->setFixedWidth(40);
     cmbAddStaff = button(tabParticipants, "cmbAddStaff", QStringLiteral("Add Staff"));
     cmdPrintRoster = button(tabParticipants, "cmdPrintRoster", QStringLiteral("Print Roster"));
-    // The roster printout comes with the printouts.
+    // Inert until the roster lists someone.
     cmdPrintRoster->setEnabled(false);
+    connect(cmdPrintRoster, &QPushButton::clicked, this, [this] {
+        if (!entries_.empty()) {
+            frmTriplistPrintRoster(workspace_, this).printRoster(printDetails());
+        }
+    });
 
     auto* adds = new QGridLayout;
     adds->addWidget(new QLabel(QStringLiteral("Name:"), tabParticipants), 0, 0);
@@ -420,8 +427,12 @@ void frmTripList::buildEquipment() {
     cmdMix = button(tabEquipment, "cmdMix", QStringLiteral("Gas Mixes"));
     cmdPrintEquipList =
         button(tabEquipment, "cmdPrintEquipList", QStringLiteral("Print Equipment List"));
-    // The equipment printout comes later.
     cmdPrintEquipList->setEnabled(false);
+    connect(cmdPrintEquipList, &QPushButton::clicked, this, [this] {
+        if (!entries_.empty()) {
+            frmTriplistPrintEquipment(workspace_, this).printEquipment(printDetails());
+        }
+    });
 
     auto* tree = new QVBoxLayout;
     tree->addWidget(new QLabel(QStringLiteral("Selected Equipment"), tabEquipment));
@@ -986,6 +997,8 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
     txtTotalNo->setText(QString::number(count));
     txtTotalTanks->setText(QString::number(tanks));
     txtTotalMixedGas->setText(QString::number(mixes));
+    cmdPrintRoster->setEnabled(count > 0);
+    cmdPrintEquipList->setEnabled(count > 0);
     if (!blnLeaveGroup) {
         syncEditLists();
     }
@@ -1474,4 +1487,20 @@ void frmTripList::openGasMixes() {
     }
     mixes->updatePage(lstParticipants2->id(row), number ? diveId : trip_.id);
     workspace_.activate(mixes);
+}
+
+TripPrint frmTripList::printDetails() const {
+    TripPrint trip;
+    trip.diveId = trip_.id;
+    trip.date = dtDate->date();
+    trip.time = cmbTime->currentText();
+    trip.tripType = cmbTripType->currentText();
+    // The number the trip was saved with, never a number typed and not accepted.
+    trip.dives = trip_.nodives;
+    trip.printColour = cmbPrintColour->currentText();
+    trip.gasTotal = txtTotalMixedGas->text().toLongLong();
+    for (int i = 0; i < 4; ++i) {
+        trip.sites[i] = cmbSite[i]->currentText();
+    }
+    return trip;
 }

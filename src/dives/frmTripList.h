@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dives/AllocationStore.h"
+#include "dives/PrintoutGrids.h"
 #include "dives/RosterStore.h"
 #include "dives/TripTypeStore.h"
 #include "shell/HandOffs.h"
@@ -99,6 +100,8 @@ private:
     void openRecord(ReportList* list, int row);
     void dropped(const QString& text);
     void saveOptions();
+    // What the roster and equipment printouts print the trip as.
+    TripPrint printDetails() const;
 
     // Equipment tab.
     void equipmentRowPicked();

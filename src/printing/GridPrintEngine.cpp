@@ -101,10 +101,13 @@ bool GridPrintEngine::printerUsable() {
 void GridPrintEngine::PrintGridAPI() {
     printComplete_ = false;
     cancelled_ = false;
+    abandoned_ = false;
     job_ = PrintJob{};
     if (!printerUsable()) {
         return;
     }
+    // A document held open by an earlier run goes on: its first sheet here is a new page.
+    job_.documentStarted = canvas_.heldDocumentOpen();
     BusyPointer busy;
     PrintStepGuard guard(failures_);
     GridPageRenderer renderer(job_, canvas_, guard);
@@ -114,7 +117,9 @@ void GridPrintEngine::PrintGridAPI() {
         }
     } catch (const PrintAborted&) {
         abandonDocument();
+        abandoned_ = true;
     }
+    abandoned_ = abandoned_ || cancelled_;
     restore();
     printComplete_ = true;
 }
@@ -153,6 +158,7 @@ void GridPrintEngine::abandonDocument() {
         return;
     }
     job_.documentStarted = false;
+    canvas_.setHeldDocumentOpen(false);
     try {
         canvas_.abandonDocument();
     } catch (...) {
@@ -350,7 +356,11 @@ void GridPrintEngine::printPages(PrintStepGuard& guard, GridPageRenderer& render
         }
     }
     if (!cancelled_ && job_.documentStarted) {
-        guard.run("Sub:PrintGrid", [&] { canvas_.endDocument(); });
+        if (canvas_.documentHeld()) {
+            canvas_.setHeldDocumentOpen(true);
+        } else {
+            guard.run("Sub:PrintGrid", [&] { canvas_.endDocument(); });
+        }
         job_.documentStarted = false;
     }
 }

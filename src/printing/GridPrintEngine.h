@@ -110,6 +110,9 @@ public:
     int PrintProgress() const { return job_.pagesStarted; }
     int RequestSectionsWide() const { return requestSectionsWide_; }
     int RequestSectionsHigh() const { return requestSectionsHigh_; }
+    // Whether the last run was abandoned (the user chose Abort, or CancelPrint), its document
+    // thrown away.
+    bool PrintAbandoned() const { return abandoned_; }
 
     // The measures and bands of the last run or count.
     const PrintJob& lastJob() const { return job_; }
@@ -160,6 +163,7 @@ private:
     int requestSectionsWide_ = 0;
     int requestSectionsHigh_ = 0;
     bool cancelled_ = false;
+    bool abandoned_ = false;
     bool progressShown_ = false;
 
     // What a run changes on the printer and the grid, to be put back at its end.

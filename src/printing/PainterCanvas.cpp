@@ -124,7 +124,7 @@ std::optional<PrinterFault> PainterCanvas::prepare() {
         if (!printer_->isValid()) {
             return PrinterFault{kPrinterErrorCode, QStringLiteral("The printer is not available.")};
         }
-        if (printer_->outputFormat() == QPrinter::PdfFormat) {
+        if (printer_->outputFormat() == QPrinter::PdfFormat && !preview_) {
             const QString file = printer_->outputFileName();
             if (file.isEmpty()) {
                 return PrinterFault{kPrinterErrorCode,

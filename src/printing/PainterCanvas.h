@@ -24,6 +24,10 @@ public:
     PainterCanvas(const PainterCanvas&) = delete;
     PainterCanvas& operator=(const PainterCanvas&) = delete;
 
+    // Drawing for a print preview: the pages go to the screen, never to the printer's output
+    // file, so a preview needs no file to write.
+    void setPreview(bool on) { preview_ = on; }
+
     QList<InstalledPrinter> installedPrinters() const override;
     void selectPrinter(int index) override;
     void setOrientation(PageOrientation orientation) override;
@@ -69,4 +73,5 @@ private:
     QHash<QString, double>* widths_ = nullptr;
     std::unique_ptr<QPainter> painter_;
     bool fontApplied_ = false;
+    bool preview_ = false;
 };

@@ -5,6 +5,14 @@
 
 PrintCanvas::~PrintCanvas() = default;
 
+void PrintCanvas::releaseDocument() {
+    documentHeld_ = false;
+    if (heldDocumentOpen_) {
+        heldDocumentOpen_ = false;
+        endDocument();
+    }
+}
+
 void PrintCanvas::setFontName(const QString& name) {
     if (fontName_ == name) {
         return;

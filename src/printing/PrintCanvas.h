@@ -118,6 +118,18 @@ public:
     virtual void endDocument() = 0;
     virtual void abandonDocument() = 0;
 
+    // A printout of several grids (a roster per dive, an equipment list and its gas sheet) is
+    // one document. While the canvas holds its document, a print run of the grid engine leaves
+    // the document open at its end, and the next run goes on with a new sheet instead of a new
+    // document; releaseDocument() then ends it.
+    void holdDocument() { documentHeld_ = true; }
+    bool documentHeld() const { return documentHeld_; }
+    // Whether a run left the held document open, with sheets printed to go on from.
+    bool heldDocumentOpen() const { return heldDocumentOpen_; }
+    void setHeldDocumentOpen(bool open) { heldDocumentOpen_ = open; }
+    // Ends the document a run left open, and holds no longer.
+    void releaseDocument();
+
 protected:
     // Lets a device rebuild what depends on the font; called after every font change.
     virtual void fontChanged() {}
@@ -135,4 +147,6 @@ private:
     QColor fillColour_ = Qt::white;
     FillStyle fillStyle_ = FillStyle::Transparent;
     int copies_ = 1;
+    bool documentHeld_ = false;
+    bool heldDocumentOpen_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -151,6 +152,7 @@ int PrintPreview::pageCount() const {
 void PrintPreview::paint(QPrinter* printer) {
     Hourglass busy;
     PainterCanvas canvas(*printer);
+    canvas.setPreview(true);
     const QString failed = draw(canvas, {}, printout_, OnFailure::End);
     if (!failed.isEmpty()) {
         tell(messages_, this, failure_, failed);
@@ -194,7 +196,10 @@ bool PrintPreview::savePdf(const QString& path) {
         return drawFailure;
     });
     if (!failed.isEmpty()) {
-        tell(messages_, this, QStringLiteral("The PDF file could not be saved."), failed);
+        // Named, so that the user knows which file still holds what it held before.
+        tell(messages_, this,
+             QStringLiteral("The PDF file %1 could not be saved.").arg(QDir::toNativeSeparators(path)),
+             failed);
         return false;
     }
     return true;

@@ -121,3 +121,21 @@ public:
     // Runs the import as a modal dialog; it closes itself when done or cancelled.
     virtual void importContacts() = 0;
 };
+
+// Whose dive logs are printed: a customer or a staff member, as their window shows them.
+struct DiveLogOwner {
+    qint64 id = -1;
+    QString firstName;
+    QString lastName;
+    bool customer = true;  // false: a staff member
+};
+
+// The dive-log printout, object name "frmPrintLog"; the caller closes it when it returns.
+class DiveLogPrintHandOff {
+public:
+    virtual ~DiveLogPrintHandOff() = default;
+    // Prints the dives the person performed, newest first (printer choice first, or a
+    // preview); when none is stored any longer, says so and prints nothing. False when
+    // nothing was printed.
+    virtual bool printLog(const DiveLogOwner& owner) = 0;
+};

@@ -164,8 +164,7 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(760, 480));
 
-    // The dive-log printout and the dive-logging window come later; the roster link with the
-    // roster.
+    // The dive-logging window comes later; the roster link with the roster.
     cmdPrintLog->setEnabled(false);
     cmdShowRoster->setEnabled(workspace_.hasFactory(QStringLiteral("frmTripList")));
     cmdShowLog->setEnabled(workspace_.hasFactory(QStringLiteral("frmDiveLogging")));
@@ -187,6 +186,7 @@ frmStaff::frmStaff(Workspace& workspace) : workspace_(workspace) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
     connect(cmdShowRoster, &QPushButton::clicked, this, &frmStaff::showRoster);
     connect(cmdShowLog, &QPushButton::clicked, this, &frmStaff::showLog);
+    connect(cmdPrintLog, &QPushButton::clicked, this, &frmStaff::printLog);
     connect(cmbQualAgency, &QComboBox::activated, this, &frmStaff::fillQualCourses);
     connect(Command1, &QPushButton::clicked, this, &frmStaff::addQualification);
     connect(cmdDelQual, &QPushButton::clicked, this, &frmStaff::removeQualification);
@@ -529,6 +529,7 @@ void frmStaff::showEmpty(bool isNew) {
     clearPhoto();
     lstLog->clear();
     cmdExportUddf->setEnabled(false);
+    cmdPrintLog->setEnabled(false);
     logShown_ = true;
     lstQualifications->clear();
     lstAgencies->clear();
@@ -610,6 +611,7 @@ void frmStaff::loadRecord() {
     // The dive log, which can run to thousands of dives, is read when its tab is shown.
     lstLog->clear();
     cmdExportUddf->setEnabled(false);
+    cmdPrintLog->setEnabled(false);
     logShown_ = false;
     if (currentTabKey() == QLatin1String("Log")) {
         showDiveLog();
@@ -650,6 +652,7 @@ void frmStaff::showDiveLog() {
     lstLog->setRows(std::move(rows));
     lstLog->selectRow(0);
     cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
+    cmdPrintLog->setEnabled(lstLog->rowCount() > 0);
 }
 
 QString frmStaff::currentTabKey() const {
@@ -1124,4 +1127,16 @@ void frmStaff::showLog() {
         log->showDive(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong(),
                       lstLog->text(row, 1).toInt());
     }
+}
+
+void frmStaff::printLog() {
+    if (lstLog->rowCount() == 0 || staffId_ < 0) {
+        return;
+    }
+    const DiveLogOwner owner{staffId_, txtFirstName->text(), txtLastName->text(), false};
+    workspace_.state().PrintLogForCustomer = false;
+    if (auto* printout = workspace_.handOff<DiveLogPrintHandOff>(QStringLiteral("frmPrintLog"))) {
+        printout->printLog(owner);
+    }
+    workspace_.close(QStringLiteral("frmPrintLog"));
 }

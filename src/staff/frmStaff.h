@@ -86,6 +86,7 @@ private:
     // Opens the trip of the selected logged dive in the roster.
     void showRoster();
     void showLog();
+    void printLog();
     StaffMember fromFields() const;
 
     Workspace& workspace_;

@@ -201,7 +201,7 @@ TEST_F(RosterWindow, EveryNamedControlIsThereWithItsCaption) {
         EXPECT_TRUE(labels.contains(QLatin1String(caption))) << caption;
     }
     EXPECT_EQ(list()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
-    // The printouts come later.
+    // The printouts wait for someone on the roster.
     for (const char* name : {"cmdPrintRoster", "cmdPrintEquipList"}) {
         EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
     }
@@ -867,7 +867,8 @@ TEST_F(RosterLinks, TheCustomerAndStaffLogsShowTheSelectedDivesTrip) {
     // The log link lives as soon as dive logging is part of the program.
     EXPECT_EQ(control<QPushButton>(customer, "cmdShowLog")->isEnabled(),
               ws().hasFactory(QStringLiteral("frmDiveLogging")));
-    EXPECT_FALSE(control<QPushButton>(customer, "cmdPrintLog")->isEnabled());
+    // The log printout lives with a log to print.
+    EXPECT_TRUE(control<QPushButton>(customer, "cmdPrintLog")->isEnabled());
     button->click();
     auto* stand = dynamic_cast<StandInRoster*>(roster());
     ASSERT_NE(stand, nullptr);

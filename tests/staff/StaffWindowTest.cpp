@@ -568,11 +568,10 @@ TEST_F(StaffWindow, TheDiveLogListsTheMembersDives) {
     EXPECT_EQ(log->row(0).texts, (QStringList{"02/01/2026", "6", "AM", "", "40 mins", "21", "2"}));
     EXPECT_EQ(log->row(1).texts,
               (QStringList{"02/01/2026", "1", "AM", "Blue Hole", "0 mins", "18", "2"}));
-    for (const char* name : {"cmdPrintLog"}) {
-        EXPECT_FALSE(control<QPushButton>(w, name)->isEnabled()) << name;
-    }
     EXPECT_EQ(control<QPushButton>(w, "cmdShowLog")->isEnabled(),
               world.workspace().hasFactory(QStringLiteral("frmDiveLogging")));
+    // The log printout lives with a log to print.
+    EXPECT_TRUE(control<QPushButton>(w, "cmdPrintLog")->isEnabled());
     // The roster link lives as soon as the roster is part of the program.
     EXPECT_TRUE(control<QPushButton>(w, "cmdShowRoster")->isEnabled());
     show(kim);

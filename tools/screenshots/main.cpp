@@ -250,6 +250,67 @@ int main(int argc, char* argv[]) {
                 workspace.close(QStringLiteral("frmTripTypes"));
             }
 
+            // The printouts of the trip with the most items allocated (its gas sheet
+            // included) and the dive log of the customer with the longest log, as PDF files.
+            {
+                QString date;
+                QString time;
+                qint64 type = -1;
+                qint64 customer = -1;
+                {
+                    Db db = workspace.database().open();
+                    QSqlQuery trip = db.query(QStringLiteral(
+                        "SELECT d.date, d.time, d.trip_type FROM triplist_equipment a JOIN "
+                        "triplist l ON l.id = a.triplist_id JOIN dives d ON d.id = l.dive_id "
+                        "GROUP BY d.id ORDER BY count(*) DESC LIMIT 1"));
+                    if (trip.next()) {
+                        date = trip.value(0).toString();
+                        time = trip.value(1).toString();
+                        type = trip.value(2).toLongLong();
+                    }
+                    customer = db.scalar(QStringLiteral(
+                                             "SELECT l.diver_id FROM triplist l JOIN "
+                                             "triplist_dive_details t ON t.triplist_id = l.id "
+                                             "WHERE t.dived = -1 AND l.diver_id > 0 GROUP BY "
+                                             "l.diver_id ORDER BY count(*) DESC LIMIT 1"))
+                                   .toLongLong();
+                }
+                auto* roster = workspace.handOff<RosterHandOff>(QStringLiteral("frmTripList"));
+                if (roster && !date.isEmpty()) {
+                    roster->showTrip(date, time, type);
+                    QWidget* w = workspace.find(QStringLiteral("frmTripList"));
+                    printers.nextFile = QStringLiteral("roster.pdf");
+                    control<QPushButton>(w, "cmdPrintRoster")->click();
+                    QTextStream(stdout) << "saved roster.pdf\n";
+                    printers.nextFile = QStringLiteral("equipment-list.pdf");
+                    QTimer::singleShot(0, [] {
+                        if (auto* box =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                            box->button(QMessageBox::Yes)->click();
+                        }
+                    });
+                    control<QPushButton>(w, "cmdPrintEquipList")->click();
+                    QTextStream(stdout) << "saved equipment-list.pdf\n";
+                    workspace.close(QStringLiteral("frmTripList"));
+                }
+                // The new record opened above is left unsaved.
+                QTimer::singleShot(0, [] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        box->button(QMessageBox::Yes)->click();
+                    }
+                });
+                auto* record =
+                    workspace.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));
+                if (record && customer > 0 && record->showCustomer(customer)) {
+                    printers.nextFile = QStringLiteral("dive-log.pdf");
+                    control<QPushButton>(workspace.find(QStringLiteral("frmCustomers")),
+                                         "cmdPrintLog")
+                        ->click();
+                    QTextStream(stdout) << "saved dive-log.pdf\n";
+                    workspace.close(QStringLiteral("frmCustomers"));
+                }
+            }
+
             frmSystemInfo info(workspace.state(), workspace.settings());
             info.show();
             failures += !save(&info, out, QStringLiteral("system-information"));
