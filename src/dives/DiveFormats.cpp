@@ -40,4 +40,8 @@ QString depth(const QString& maxDepth, bool imperial) {
     return maxDepth + (imperial ? QStringLiteral(" ft") : QStringLiteral(" m"));
 }
 
+QString group(int group) {
+    return group == 99 ? QStringLiteral("none") : QString::number(group);
+}
+
 }  // namespace DiveFormats

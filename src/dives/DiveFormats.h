@@ -12,6 +12,9 @@ QString duration(const QString& timeIn, const QString& timeOut);
 // The minutes from time in to time out, as duration() counts them; nothing when either is not
 // a time.
 std::optional<int> minutes(const QString& timeIn, const QString& timeOut);
+// A buddy group as lists and printouts show it: "none" for no group (99), any other number as
+// stored.
+QString group(int group);
 // A depth as the lists show it: the number as stored and " m" or " ft".
 QString depth(const QString& maxDepth, bool imperial);
 

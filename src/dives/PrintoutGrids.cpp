@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "dives/AllocationStore.h"
+#include "dives/DiveFormats.h"
 #include "dives/DiveLogStore.h"
 #include "dives/GasMixStore.h"
 #include "dives/RosterStore.h"
@@ -56,7 +57,8 @@ std::vector<int> entryRows(const std::vector<RosterEntry>& entries, int& rowCoun
     rows.reserve(entries.size());
     int row = 1;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i == 0 || entries[i].group != entries[i - 1].group) {
+        if (i == 0 || entries[i].group != entries[i - 1].group ||
+            entries[i].groupEmpty != entries[i - 1].groupEmpty) {
             ++row;
         }
         rows.push_back(row);
@@ -66,11 +68,13 @@ std::vector<int> entryRows(const std::vector<RosterEntry>& entries, int& rowCoun
     return rows;
 }
 
-}  // namespace
-
-QString groupText(int group) {
-    return group == 99 ? QStringLiteral("none") : QString::number(group);
+// The group as printed; an entry stored without any group prints it empty, as a group of its
+// own.
+QString groupText(const RosterEntry& e) {
+    return e.groupEmpty ? QString() : DiveFormats::group(e.group);
 }
+
+}  // namespace
 
 namespace {
 
@@ -146,7 +150,7 @@ ReportGrid roster(const std::vector<RosterEntry>& entries, bool imperial, const 
         grid.setRowData(row, e.id);
         put(grid, row, 0, e.name);
         put(grid, row, 1, e.role, Align::CenterCenter);
-        put(grid, row, 2, groupText(e.group), Align::CenterCenter);
+        put(grid, row, 2, groupText(e), Align::CenterCenter);
         put(grid, row, 3, QStringLiteral(":"), Align::CenterCenter);
         put(grid, row, 4, QStringLiteral(":"), Align::CenterCenter);
         put(grid, row, 7, depth, Align::RightCenter);
@@ -183,7 +187,7 @@ ReportGrid equipment(const std::vector<RosterEntry>& entries,
         colourRow(grid, row, static_cast<int>(i));
         grid.setRowData(row, e.id);
         put(grid, row, 0, e.name);
-        put(grid, row, 1, groupText(e.group), Align::CenterCenter);
+        put(grid, row, 1, groupText(e), Align::CenterCenter);
         put(grid, row, tanksCol, QString::number(e.tanks));
     }
     // The allocations come in the order they were made, so the first one to reach a cell is the

@@ -46,8 +46,6 @@ inline const QColor kYellow{255, 255, 210};
 inline const QColor kGreen{210, 255, 210};
 constexpr double kRowHeight = 400;
 
-// The group as printed: "none" for no group (99), any other number as stored.
-QString groupText(int group);
 // A stored time as "hh:nn", or "  :  " when it is no time.
 QString timeText(const QString& stored);
 // The minutes from time in to time out as "45 mins", counted as DiveFormats::duration counts

@@ -268,12 +268,12 @@ std::vector<RosterEntry> RosterStore::entries(qint64 diveId) {
     db_.each(QStringLiteral(
                  "SELECT l.id, ifnull(l.name, ''), ifnull(l.role, ''), ifnull(l.tanks, 0), "
                  "ifnull(l.\"group\", 99) AS g, ifnull(l.diver_id, -1), ifnull(l.staff_id, -1), "
-                 "ifnull(m.n, 0) FROM triplist l "
+                 "ifnull(m.n, 0), l.\"group\" IS NULL AS e FROM triplist l "
                  "LEFT JOIN (SELECT x.triplist_id, count(*) AS n FROM triplist_gasmixes x "
                  "JOIN triplist y ON y.id = x.triplist_id WHERE y.dive_id = ?1 "
                  "GROUP BY x.triplist_id) m ON m.triplist_id = l.id "
                  "WHERE l.dive_id = ?1 "
-                 "ORDER BY g, l.role COLLATE divize_locale, l.name COLLATE divize_locale, l.id"),
+                 "ORDER BY g, e, l.role COLLATE divize_locale, l.name COLLATE divize_locale, l.id"),
              {Db::id(diveId)}, [&list](const RowView& r) {
                  RosterEntry e;
                  e.id = r.integer(0);
@@ -284,6 +284,7 @@ std::vector<RosterEntry> RosterStore::entries(qint64 diveId) {
                  e.diverId = r.integer(5);
                  e.staffId = r.integer(6);
                  e.gasMixes = r.integer(7);
+                 e.groupEmpty = r.integer(8) != 0;
                  list.push_back(std::move(e));
              });
     return list;

@@ -67,6 +67,8 @@ struct RosterEntry {
     QString role;
     qint64 tanks = 0;
     int group = 99;  // 99: no group
+    // No group stored at all: listed as no group (99), printed as a group of its own.
+    bool groupEmpty = false;
     qint64 diverId = -1;
     qint64 staffId = -1;
     qint64 gasMixes = 0;

@@ -40,8 +40,6 @@ namespace {
 const QString kStaff = QStringLiteral("frmStaff");
 const QString kCustomer = QStringLiteral("frmCustomers");
 const QString kSites = QStringLiteral("frmDiveSites");
-const QString kNoGroup = QStringLiteral("none");
-constexpr int kNoGroupNumber = 99;
 // An empty time box as it reads: two blanks, a colon, two blanks.
 const QString kEmptyTime = QStringLiteral("  :  ");
 const QString kOn = QStringLiteral("on");
@@ -121,10 +119,6 @@ std::optional<QString> shownTime(const QString& stored) {
 
 void showTime(QLineEdit* box, const QString& stored) {
     box->setText(shownTime(stored).value_or(QString()));
-}
-
-QString groupText(int group) {
-    return group == kNoGroupNumber ? kNoGroup : QString::number(group);
 }
 
 // A tank pressure as typed: a number of at least 0 in the user's way of writing numbers or
@@ -714,7 +708,7 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
     const QString noDepth = DiveFormats::depth(QStringLiteral("0"), imperial_);
     QStringList texts;
     if (!r.hasDetails) {
-        texts = {r.name, groupText(r.group), none, none, QString(), noDepth, QString(), QString(),
+        texts = {r.name, DiveFormats::group(r.group), none, none, QString(), noDepth, QString(), QString(),
                  QStringLiteral("No")};
     } else if (r.dived) {
         const std::optional<QString> in = shownTime(r.timeIn);
@@ -731,7 +725,7 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
             }
         }
         texts = {r.name,
-                 groupText(r.group),
+                 DiveFormats::group(r.group),
                  in.value_or(none),
                  out.value_or(none),
                  QString::number(minutes) + QStringLiteral("mins"),
@@ -740,7 +734,7 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
                  r.airOut,
                  QStringLiteral("Yes")};
     } else {
-        texts = {r.name, groupText(r.group), none,    none,    QStringLiteral("0mins"),
+        texts = {r.name, DiveFormats::group(r.group), none,    none,    QStringLiteral("0mins"),
                  noDepth, r.airIn,            r.airOut, QStringLiteral("No")};
     }
     texts << QString::number(r.staffId) << QString::number(r.diverId);

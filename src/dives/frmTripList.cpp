@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "dives/DiveFormats.h"
 #include "dives/frmMixedGases.h"
 #include "dives/frmTriplistPrintEquipment.h"
 #include "dives/frmTriplistPrintRoster.h"
@@ -81,10 +82,6 @@ qint64 tanksIn(const QLineEdit* box) {
     bool ok = false;
     const qint64 n = box->text().trimmed().toLongLong(&ok);
     return ok && n >= 0 ? n : 0;
-}
-
-QString groupText(int group) {
-    return group == kNoGroupNumber ? kNoGroup : QString::number(group);
 }
 
 // Shows a value in a list of fixed entries; a value the list does not offer is shown as one
@@ -964,7 +961,7 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
         if (e.linked()) {
             row.icon = info;
         }
-        row.texts = {e.name, e.role, QString::number(e.tanks), groupText(e.group),
+        row.texts = {e.name, e.role, QString::number(e.tanks), DiveFormats::group(e.group),
                      QString::number(e.staffId)};
         if (e.id == remembered) {
             selectAt = static_cast<int>(rows.size());
@@ -974,7 +971,7 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
         }
         rows.push_back(row);
         row.texts = {e.gasMixes > 0 ? e.name + QStringLiteral(" (Mix)") : e.name, e.role,
-                     groupText(e.group), diveId, QString::number(e.staffId)};
+                     DiveFormats::group(e.group), diveId, QString::number(e.staffId)};
         rows2.push_back(std::move(row));
         tanks += e.tanks;
         mixes += e.gasMixes;
@@ -1029,7 +1026,7 @@ void frmTripList::syncEditLists() {
     }
     showValue(cmbRole, fixedRoles_, entry->role);
     showValue(cmbTanks, kMostTanksListed + 1, QString::number(entry->tanks));
-    showValue(cmbGroup, kLastGroup + 1, groupText(entry->group));
+    showValue(cmbGroup, kLastGroup + 1, DiveFormats::group(entry->group));
 }
 
 void frmTripList::editSelected(Edit what) {

@@ -100,6 +100,22 @@ TEST(PrintoutGrids, RosterAndEquipmentRowsStandInTheirGroupsWithColoursByEntry) 
     }
 }
 
+TEST(PrintoutGrids, AnEntryWithoutAnyGroupPrintsEmptyAsAGroupOfItsOwn) {
+    std::vector<RosterEntry> entries{person(1, QStringLiteral("Ana"), 1),
+                                     person(2, QStringLiteral("Bo"), 99),
+                                     person(3, QStringLiteral("Cy"), 99)};
+    entries[2].groupEmpty = true;
+    const ReportGrid roster = PrintoutGrids::roster(entries, false, bold(), 15);
+    const ReportGrid equipment = PrintoutGrids::equipment(entries, {}, {}, bold(), 15);
+    for (const auto& [grid, groupColumn] : {std::pair{&roster, 2}, std::pair{&equipment, 1}}) {
+        ASSERT_EQ(grid->rows(), 7);
+        const std::pair<int, const char*> shown[] = {{2, "1"}, {4, "none"}, {6, ""}};
+        for (const auto& [row, group] : shown) {
+            EXPECT_EQ(grid->text(row, groupColumn), QLatin1String(group)) << row;
+        }
+    }
+}
+
 TEST(PrintoutGrids, TheRosterIsAFormForTheCrew) {
     const std::vector<RosterEntry> entries{person(7, QStringLiteral("O`Neil Öztürk"), 99,
                                                   QStringLiteral("Instructor")),

@@ -56,14 +56,24 @@ TEST_F(RosterStoreTest, EntriesComeByGroupRoleAndNameWithTheirGasMixesInOneRead)
                 .tanks = QVariant(),
                 .group = QVariant()});
     rows.entry({.trip = trip, .name = QStringLiteral("Bo"), .group = 3});
+    rows.entry({.trip = trip, .name = QStringLiteral("Dee"), .role = QStringLiteral("DM"),
+                .group = 99});
     const qint64 elsewhere = rows.entry({.trip = other, .name = QStringLiteral("Cy")});
     for (int i = 0; i < 3; ++i) {
         rows.gasMix(mixed, trip);
     }
     rows.gasMix(elsewhere, other);
-    // A Null group counts as none and a Null tank count as 0; names in the locale's order.
+    // A Null group counts as none, after the entries stored with none, and a Null tank count
+    // as 0; names in the locale's order.
     EXPECT_EQ(listed(trip), QStringLiteral("Öztürk/Fun Diver/3/1/3 Zoe/Fun Diver/2/1/0 "
-                                           "Bo/Fun Diver/2/3/0 Ann/DM/0/99/0"));
+                                           "Bo/Fun Diver/2/3/0 Dee/DM/2/99/0 Ann/DM/0/99/0"));
+    QStringList empty;
+    for (const RosterEntry& e : store.entries(trip)) {
+        if (e.groupEmpty) {
+            empty << e.name;
+        }
+    }
+    EXPECT_EQ(empty, QStringList{QStringLiteral("Ann")});
     EXPECT_EQ(listed(other), QStringLiteral("Cy/Fun Diver/2/99/1"));
 }
 
