@@ -26,8 +26,16 @@ const QString kCustomerColumn = QStringLiteral("l.diver_id");
 const QString kStaffColumn = QStringLiteral("l.staff_id");
 
 // A tank pressure as a number reads back: 200.0 as "200"; the columns hold single precision.
+// Whole numbers, nearly all of them, take the quick way.
 QString air(const RowView& r, int column) {
-    return r.isNull(column) ? QString() : QString::number(r.real(column), 'g', 7);
+    if (r.isNull(column)) {
+        return {};
+    }
+    const double value = r.real(column);
+    if (value == std::floor(value) && std::abs(value) < 1e9) {
+        return QString::number(static_cast<qint64>(value));
+    }
+    return QString::number(value, 'g', 7);
 }
 
 }  // namespace

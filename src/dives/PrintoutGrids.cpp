@@ -76,61 +76,12 @@ QString groupText(const RosterEntry& e) {
 
 }  // namespace
 
-namespace {
-
-// A masked time as the log stores it, "9:05", "09:05" or "9:5" (blanks around it allowed): the
-// minutes since midnight, or -1 when it is no time. Parsed by hand: a log of thousands of
-// dives parses two times a row, and a date-time parser costs microseconds a call.
-int minutesOfDay(const QString& stored) {
-    const QStringView text = QStringView(stored).trimmed();
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    const auto number = [](QStringView digits) {
-        if (digits.isEmpty() || digits.size() > 2) {
-            return -1;
-        }
-        int value = 0;
-        for (const QChar c : digits) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-                return -1;
-            }
-            value = value * 10 + (c.unicode() - '0');
-        }
-        return value;
-    };
-    if (colon < 0) {
-        return -1;
-    }
-    const int hour = number(text.left(colon));
-    const int minute = number(text.mid(colon + 1));
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59) {
-        return -1;
-    }
-    return hour * 60 + minute;
-}
-
-QString twoDigits(int value) {
-    return QString(QChar(u'0' + value / 10)) + QChar(u'0' + value % 10);
-}
-
-}  // namespace
-
 QString timeText(const QString& stored) {
-    const int minutes = minutesOfDay(stored);
-    if (minutes < 0) {
-        return QStringLiteral("  :  ");
-    }
-    return twoDigits(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
+    return DiveFormats::time(stored).value_or(QStringLiteral("  :  "));
 }
 
 QString lengthText(const QString& timeIn, const QString& timeOut) {
-    const int in = minutesOfDay(timeIn);
-    const int out = minutesOfDay(timeOut);
-    if (in < 0 || out < 0) {
-        return QStringLiteral("0 mins");
-    }
-    // A dive that ends after midnight counts on into the next day.
-    const int length = out >= in ? out - in : out - in + 24 * 60;
-    return QString::number(length) + QStringLiteral(" mins");
+    return DiveFormats::duration(timeIn, timeOut);
 }
 
 ReportGrid roster(const std::vector<RosterEntry>& entries, bool imperial, const QFont& bold,

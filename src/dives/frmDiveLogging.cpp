@@ -79,46 +79,8 @@ QString timeText(const QLineEdit* box) {
     return box->displayText();
 }
 
-// A stored time of day in minutes: "10:05", "9:05" or "9:5" with blanks around; nothing for
-// anything else. Read by hand: the list reads two per row, and a date-time parser per cell is
-// the slow part of filling it.
-std::optional<int> minutesOf(const QString& stored) {
-    const QString t = stored.trimmed();
-    const qsizetype colon = t.indexOf(QLatin1Char(':'));
-    if (colon < 1 || colon > 2 || t.size() - colon - 1 < 1 || t.size() - colon - 1 > 2) {
-        return std::nullopt;
-    }
-    int parts[2] = {0, 0};
-    for (qsizetype i = 0; i < t.size(); ++i) {
-        if (i == colon) {
-            continue;
-        }
-        const QChar c = t[i];
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return std::nullopt;
-        }
-        int& part = parts[i < colon ? 0 : 1];
-        part = part * 10 + (c.unicode() - '0');
-    }
-    if (parts[0] > 23 || parts[1] > 59) {
-        return std::nullopt;
-    }
-    return parts[0] * 60 + parts[1];
-}
-
-// A stored time as the boxes and the list show it: "hh:mm" when it is a time, else nothing.
-std::optional<QString> shownTime(const QString& stored) {
-    const std::optional<int> m = minutesOf(stored);
-    if (!m) {
-        return std::nullopt;
-    }
-    return QStringLiteral("%1:%2")
-        .arg(*m / 60, 2, 10, QLatin1Char('0'))
-        .arg(*m % 60, 2, 10, QLatin1Char('0'));
-}
-
 void showTime(QLineEdit* box, const QString& stored) {
-    box->setText(shownTime(stored).value_or(QString()));
+    box->setText(DiveFormats::time(stored).value_or(QString()));
 }
 
 // A tank pressure as typed: a number of at least 0 in the user's way of writing numbers or
@@ -711,19 +673,10 @@ ReportList::Row frmDiveLogging::rowOf(const DiveLogStore::LogRow& r) const {
         texts = {r.name, DiveFormats::group(r.group), none, none, QString(), noDepth, QString(), QString(),
                  QStringLiteral("No")};
     } else if (r.dived) {
-        const std::optional<QString> in = shownTime(r.timeIn);
-        const std::optional<QString> out = shownTime(r.timeOut);
-        const std::optional<int> from = minutesOf(r.timeIn);
-        const std::optional<int> to = minutesOf(r.timeOut);
-        int minutes = 0;
-        if (from && to) {
-            // A dive that ends after midnight counts on into the next day, as the other logs
-            // count it.
-            minutes = *to - *from;
-            if (minutes < 0) {
-                minutes += 24 * 60;
-            }
-        }
+        const std::optional<QString> in = DiveFormats::time(r.timeIn);
+        const std::optional<QString> out = DiveFormats::time(r.timeOut);
+        // Without the blank the other logs write before "mins".
+        const int minutes = DiveFormats::minutes(r.timeIn, r.timeOut).value_or(0);
         texts = {r.name,
                  DiveFormats::group(r.group),
                  in.value_or(none),

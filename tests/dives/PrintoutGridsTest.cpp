@@ -225,19 +225,26 @@ TEST(PrintoutGrids, TheLogPrintsStoredValuesReadablyWhateverTheyHold) {
     }
 }
 
-// The printed log reads its times by hand for speed: it must read them as the lists do.
+// Logs read their times by hand for speed: what is a time, and what is not.
 TEST(PrintoutGrids, TimesAndLengthsReadAsTheListsReadThem) {
-    const QStringList times{"10:05", "9:5",   "09:05", " 9:05 ", "0:00",  "23:59", "24:00",
-                            "25:70", "10:60", "  :  ", "",       "10:5x", "1005",  "10:",
-                            ":05",   "-1:05", "+9:05", "9 :05",  "010:05", "10:005"};
-    for (const QString& in : times) {
-        const bool isTime = DiveFormats::minutes(in, in).has_value();
-        EXPECT_EQ(PrintoutGrids::timeText(in) != QStringLiteral("  :  "), isTime)
-            << in.toStdString();
-        for (const QString& out : {QStringLiteral("10:50"), QStringLiteral("0:10"), in}) {
-            EXPECT_EQ(PrintoutGrids::lengthText(in, out), DiveFormats::duration(in, out))
-                << in.toStdString() << " to " << out.toStdString();
-        }
+    const struct {
+        const char* stored;
+        int minute;  // of the day; -1: no time
+    } cases[] = {{"10:05", 605}, {"9:5", 545},    {"09:05", 545},  {" 9:05 ", 545},
+                 {"0:00", 0},    {"23:59", 1439}, {"24:00", -1},   {"25:70", -1},
+                 {"10:60", -1},  {"  :  ", -1},   {"", -1},        {"10:5x", -1},
+                 {"1005", -1},   {"10:", -1},     {":05", -1},     {"-1:05", -1},
+                 {"+9:05", -1},  {"9 :05", -1},   {"010:05", -1},  {"10:005", -1}};
+    for (const auto& c : cases) {
+        const QString stored = QLatin1String(c.stored);
+        EXPECT_EQ(DiveFormats::minuteOfDay(stored).value_or(-1), c.minute) << c.stored;
+        EXPECT_EQ(PrintoutGrids::timeText(stored) != QStringLiteral("  :  "), c.minute >= 0)
+            << c.stored;
+        const QString length = PrintoutGrids::lengthText(stored, QStringLiteral("10:50"));
+        EXPECT_EQ(length, c.minute < 0 ? QStringLiteral("0 mins")
+                                       : QString::number((650 - c.minute + 1440) % 1440) +
+                                             QStringLiteral(" mins"))
+            << c.stored;
     }
     EXPECT_EQ(PrintoutGrids::timeText(QStringLiteral(" 9:5 ")), QStringLiteral("09:05"));
     EXPECT_EQ(PrintoutGrids::lengthText(QStringLiteral("23:50"), QStringLiteral("0:20")),
