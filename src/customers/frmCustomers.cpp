@@ -20,6 +20,7 @@
 #include "courses/CourseRunStore.h"
 #include "customers/CustomerPrintout.h"
 #include "dives/DiveFormats.h"
+#include "dives/DiveLinks.h"
 #include "dives/DiveLogStore.h"
 #include "dives/UddfExportAction.h"
 #include "imaging/PhotoFile.h"
@@ -869,43 +870,17 @@ void frmCustomers::closeEvent(QCloseEvent* event) {
 }
 
 void frmCustomers::showRoster() {
-    const int row = lstLog->selectedRow();
-    if (row < 0) {
-        return;
-    }
-    // The row shows its date as day/month/year; the roster takes the trip by its date key.
-    const QString shown = lstLog->text(row, 0);
-    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
-    BusyCursor busy;
-    if (auto* roster = workspace_.handOff<RosterHandOff>(QStringLiteral("frmTripList"))) {
-        roster->showTrip(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong());
-    }
+    DiveLinks::showLoggedTrip(workspace_, *lstLog, lstLog->selectedRow());
 }
 
 void frmCustomers::showLog() {
-    const int row = lstLog->selectedRow();
-    if (row < 0) {
-        return;
-    }
-    // The row shows its date as day/month/year; dive logging takes the trip by its date key.
-    const QString shown = lstLog->text(row, 0);
-    const QString dateKey = shown.mid(6, 4) + shown.mid(3, 2) + shown.mid(0, 2);
-    BusyCursor busy;
-    if (auto* log = workspace_.handOff<DiveLogHandOff>(QStringLiteral("frmDiveLogging"))) {
-        log->showDive(dateKey, lstLog->text(row, 2), lstLog->text(row, 6).toLongLong(),
-                      lstLog->text(row, 1).toInt());
-    }
+    DiveLinks::showLoggedDive(workspace_, *lstLog, lstLog->selectedRow());
 }
 
 void frmCustomers::printLog() {
     if (lstLog->rowCount() == 0) {
         return;
     }
-    const DiveLogOwner owner{customerId_, txtFirstName->text(), txtLastName->text(), true};
-    workspace_.state().PrintLogForCustomer = true;
-    if (auto* printout = workspace_.handOff<DiveLogPrintHandOff>(QStringLiteral("frmPrintLog"))) {
-        printout->printLog(owner);
-    }
-    workspace_.close(QStringLiteral("frmPrintLog"));
-    workspace_.state().PrintLogForCustomer = false;
+    DiveLinks::printDiveLog(workspace_,
+                            {customerId_, txtFirstName->text(), txtLastName->text(), true});
 }

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "dives/DiveFormats.h"
+#include "dives/DiveLinks.h"
 #include "dives/RosterStore.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-const QString kStaff = QStringLiteral("frmStaff");
-const QString kCustomer = QStringLiteral("frmCustomers");
 const QString kSites = QStringLiteral("frmDiveSites");
 // An empty time box as it reads: two blanks, a colon, two blanks.
 const QString kEmptyTime = QStringLiteral("  :  ");
@@ -951,31 +950,7 @@ void frmDiveLogging::openRecord(int row) {
     if (row < 0 || lstLogs->isSeparator(row) || lstLogs->icon(row).isNull()) {
         return;
     }
-    const qint64 entryId = lstLogs->id(row);
-    EntryLink link;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The participant's record could not be opened."),
-                 [&] {
-                     Db db = workspace_.database().open();
-                     link = RosterStore(db).link(entryId);
-                 }) ||
-        !link.entryFound) {
-        return;
-    }
-    BusyCursor busy;
-    if (link.staffId > -1) {
-        if (link.staffStored) {
-            if (auto* staff = workspace_.handOff<StaffHandOff>(kStaff)) {
-                staff->showStaffMember(link.staffId);
-            }
-        }
-        return;
-    }
-    if (link.customerId > -1 && link.customerStored) {
-        if (auto* record = workspace_.handOff<CustomerRecordHandOff>(kCustomer)) {
-            record->showCustomer(link.customerId);
-        }
-    }
+    DiveLinks::openParticipantRecord(workspace_, this, lstLogs->id(row));
 }
 
 void frmDiveLogging::openSite() {

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "dives/DiveFormats.h"
+#include "dives/DiveLinks.h"
 #include "dives/frmMixedGases.h"
 #include "dives/frmTriplistPrintEquipment.h"
 #include "dives/frmTriplistPrintRoster.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-const QString kStaff = QStringLiteral("frmStaff");
-const QString kCustomer = QStringLiteral("frmCustomers");
 const QString kNoGroup = QStringLiteral("none");
 constexpr int kNoGroupNumber = 99;
 constexpr int kLastGroup = 20;
@@ -1145,33 +1144,7 @@ void frmTripList::openRecord(ReportList* list, int row) {
     if (row < 0 || list->isSeparator(row) || list->icon(row).isNull()) {
         return;
     }
-    const qint64 entryId = list->id(row);
-    EntryLink link;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The participant's record could not be opened."),
-                 [&] {
-                     Db db = workspace_.database().open();
-                     link = RosterStore(db).link(entryId);
-                 }) ||
-        !link.entryFound) {
-        return;
-    }
-    BusyCursor busy;
-    if (link.staffId > -1) {
-        if (link.staffStored) {
-            if (auto* staff = workspace_.handOff<StaffHandOff>(kStaff)) {
-                staff->showStaffMember(link.staffId);
-            }
-        }
-        return;
-    }
-    if (link.customerId > -1 && link.customerStored) {
-        // Shown afresh, as the search's "View" does, also over a record window that is open
-        // on another customer.
-        if (auto* record = workspace_.handOff<CustomerRecordHandOff>(kCustomer)) {
-            record->showCustomer(link.customerId);
-        }
-    }
+    DiveLinks::openParticipantRecord(workspace_, this, list->id(row));
 }
 
 void frmTripList::dropped(const QString& text) {
