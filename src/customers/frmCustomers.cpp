@@ -339,12 +339,18 @@ void frmCustomers::buildLog() {
     cmdExportUddf->setObjectName(QStringLiteral("cmdExportUddf"));
     cmdExportUddf->setToolTip(
         QStringLiteral("Save this customer's dives for their own dive-log program"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(cmdPrintLog);
-    buttons->addWidget(cmdExportUddf);
-    buttons->addStretch();
-    buttons->addWidget(cmdShowRoster);
-    buttons->addWidget(cmdShowLog);
+    // Two rows: the record's window is too narrow for four captions of this length in one.
+    auto* buttons = new QVBoxLayout;
+    auto* ownLog = new QHBoxLayout;
+    ownLog->addWidget(cmdPrintLog);
+    ownLog->addWidget(cmdExportUddf);
+    ownLog->addStretch();
+    auto* links = new QHBoxLayout;
+    links->addStretch();
+    links->addWidget(cmdShowRoster);
+    links->addWidget(cmdShowLog);
+    buttons->addLayout(ownLog);
+    buttons->addLayout(links);
     auto* layout = new QVBoxLayout(tabLog);
     layout->addWidget(new QLabel(QStringLiteral("Dives performed by this customer:"), tabLog));
     layout->addWidget(lstLog, 1);
