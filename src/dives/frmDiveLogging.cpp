@@ -22,6 +22,7 @@
 
 #include "dives/DiveFormats.h"
 #include "dives/DiveLinks.h"
+#include "dives/TripTypeList.h"
 #include "dives/RosterStore.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
@@ -387,27 +388,12 @@ bool frmDiveLogging::prepare() {
                  })) {
         return false;
     }
-    fillTripTypes(types, -1);
+    TripTypeList::fill(cmbTripType, types, -1);
     imperial_ = workspace_.settings().isImperial();
     lblUnits->setText(imperial_ ? QStringLiteral(" ft") : QStringLiteral(" m"));
     TabStrip1->setCurrentWidget(tabLogs);
     prepared_ = true;
     return true;
-}
-
-bool frmDiveLogging::fillTripTypes(const std::vector<TripType>& types, qint64 keep) {
-    std::vector<Choice> choices;
-    choices.reserve(types.size());
-    for (const TripType& t : types) {
-        choices.push_back({t.type, t.id});
-    }
-    PickLists::fill(cmbTripType, choices);
-    const int at = keep < 0 ? -1 : PickLists::indexOfId(cmbTripType, keep);
-    if (at >= 0) {
-        const QSignalBlocker quiet(cmbTripType);
-        cmbTripType->setCurrentIndex(at);
-    }
-    return at >= 0;
 }
 
 void frmDiveLogging::openFromEntry() {
@@ -442,13 +428,7 @@ void frmDiveLogging::showDive(const QString& dateKey, const QString& time, qint6
     int typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
     if (typeAt < 0) {
         // A type added since the list was filled: the list is filled again, loading nothing.
-        std::vector<TripType> types;
-        if (attempt(workspace_.services().messages, this,
-                    QStringLiteral("The trip types could not be read from the database."), [&] {
-                        Db db = workspace_.database().open();
-                        types = TripTypeStore(db).types();
-                    })) {
-            fillTripTypes(types, PickLists::currentId(cmbTripType));
+        if (TripTypeList::refill(workspace_, this, cmbTripType)) {
             typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
         }
     }
@@ -483,16 +463,8 @@ void frmDiveLogging::reloadTripTypes() {
     if (!prepared_) {
         return;
     }
-    std::vector<TripType> types;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The trip types could not be read from the database."), [&] {
-                     Db db = workspace_.database().open();
-                     types = TripTypeStore(db).types();
-                 })) {
-        return;
-    }
-    const qint64 shown = PickLists::currentId(cmbTripType);
-    if (!fillTripTypes(types, shown)) {
+    const std::optional<bool> kept = TripTypeList::refill(workspace_, this, cmbTripType);
+    if (kept && !*kept) {
         // The type shown is gone: the window moves to the first type, as a pick would.
         loadLogTrip(false);
     }

@@ -50,7 +50,6 @@ private:
     void buildDetails();
     void buildLogs();
     bool prepare();
-    bool fillTripTypes(const std::vector<TripType>& types, qint64 keep);
 
     QString dateKey() const;
     void stepDay(int days);

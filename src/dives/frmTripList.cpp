@@ -21,6 +21,7 @@
 
 #include "dives/DiveFormats.h"
 #include "dives/DiveLinks.h"
+#include "dives/TripTypeList.h"
 #include "dives/frmMixedGases.h"
 #include "dives/frmTriplistPrintEquipment.h"
 #include "dives/frmTriplistPrintRoster.h"
@@ -555,7 +556,7 @@ bool frmTripList::prepare() {
     }
     fillRoleLists(roles);
     PickLists::fill(cmbPrimaryRoleSelect, staffTypes);
-    fillTripTypes(types, -1);
+    TripTypeList::fill(cmbTripType, types, -1);
     readOptions();
     // Every row shows the first site of the first area of the first country until a trip says
     // otherwise.
@@ -616,21 +617,6 @@ void frmTripList::readOptions() {
     cmbPrintColour->setCurrentIndex(colour == QStringLiteral("No") ? 1 : 0);
 }
 
-bool frmTripList::fillTripTypes(const std::vector<TripType>& types, qint64 keep) {
-    std::vector<Choice> choices;
-    choices.reserve(types.size());
-    for (const TripType& t : types) {
-        choices.push_back({t.type, t.id});
-    }
-    PickLists::fill(cmbTripType, choices);
-    const int at = keep < 0 ? -1 : PickLists::indexOfId(cmbTripType, keep);
-    if (at >= 0) {
-        const QSignalBlocker quiet(cmbTripType);
-        cmbTripType->setCurrentIndex(at);
-    }
-    return at >= 0;
-}
-
 void frmTripList::openFromEntry() {
     if (trip_.id >= 0) {
         workspace_.activate(this);
@@ -667,13 +653,7 @@ void frmTripList::showTrip(const QString& dateKey, const QString& time, qint64 t
     if (typeAt < 0) {
         // A type added since the list was filled: the list is filled again, loading nothing
         // on the way.
-        std::vector<TripType> types;
-        if (attempt(workspace_.services().messages, this,
-                    QStringLiteral("The trip types could not be read from the database."), [&] {
-                        Db db = workspace_.database().open();
-                        types = TripTypeStore(db).types();
-                    })) {
-            fillTripTypes(types, PickLists::currentId(cmbTripType));
+        if (TripTypeList::refill(workspace_, this, cmbTripType)) {
             typeAt = PickLists::indexOfId(cmbTripType, tripTypeId);
         }
     }
@@ -708,16 +688,8 @@ void frmTripList::reloadTripTypes() {
     if (!prepared_) {
         return;
     }
-    std::vector<TripType> types;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The trip types could not be read from the database."), [&] {
-                     Db db = workspace_.database().open();
-                     types = TripTypeStore(db).types();
-                 })) {
-        return;
-    }
-    const qint64 shown = PickLists::currentId(cmbTripType);
-    if (!fillTripTypes(types, shown) && trip_.id >= 0 && cmbTripType->count() > 0) {
+    const std::optional<bool> kept = TripTypeList::refill(workspace_, this, cmbTripType);
+    if (kept && !*kept && trip_.id >= 0 && cmbTripType->count() > 0) {
         // The type shown is gone: the roster moves to the first type, as a pick would.
         loadTrip();
     }

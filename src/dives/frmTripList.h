@@ -66,7 +66,6 @@ private:
     void failOpen();
     void fillRoleLists(const std::vector<Choice>& roles);
     void readOptions();
-    bool fillTripTypes(const std::vector<TripType>& types, qint64 keep);
 
     QString dateKey() const;
     void stepDay(int days);
