@@ -517,6 +517,20 @@ int main(int argc, char* argv[]) {
                     failures += !save(roster->parentWidget(), out,
                                       QStringLiteral("trip-roster-") + QLatin1String(names[i]));
                 }
+                // The equipment tab with a type open, and the gas mixes of its first person.
+                control<QTabWidget>(roster, "TabStrip1")
+                    ->setCurrentWidget(control<QWidget>(roster, "tabEquipment"));
+                auto* tree = control<QTreeWidget>(roster, "TreeView1");
+                if (tree->topLevelItemCount() > 1) {
+                    tree->topLevelItem(1)->setExpanded(true);
+                }
+                failures += !save(roster->parentWidget(), out,
+                                  QStringLiteral("trip-roster-equipment-open"));
+                control<QPushButton>(roster, "cmdMix")->click();
+                if (auto* mixes = qobject_cast<QDialog*>(workspace.find(QStringLiteral("frmMixedGases")))) {
+                    failures += !save(mixes, out, QStringLiteral("mixed-gases"));
+                    mixes->close();
+                }
                 workspace.close(QStringLiteral("frmTripList"));
             }
 
@@ -545,39 +559,6 @@ int main(int argc, char* argv[]) {
                                       QStringLiteral("dive-logging-") + QLatin1String(names[i]));
                 }
                 workspace.close(QStringLiteral("frmDiveLogging"));
-            }
-
-            // The roster's equipment tab on its fullest trip with a type open, and the gas
-            // mixes of its first person.
-            main->openEntry(QStringLiteral("TripList"));
-            if (QWidget* roster = workspace.find(QStringLiteral("frmTripList"))) {
-                {
-                    Db db = workspace.database().open();
-                    QSqlQuery q = db.query(QStringLiteral(
-                        "SELECT d.date, d.time, d.trip_type FROM dives d JOIN (SELECT dive_id, "
-                        "count(*) AS n FROM triplist GROUP BY dive_id ORDER BY n DESC LIMIT 1) f "
-                        "ON f.dive_id = d.id"));
-                    if (q.next()) {
-                        if (auto* shown = dynamic_cast<RosterHandOff*>(roster)) {
-                            shown->showTrip(q.value(0).toString(), q.value(1).toString(),
-                                            q.value(2).toLongLong());
-                        }
-                    }
-                }
-                control<QTabWidget>(roster, "TabStrip1")
-                    ->setCurrentWidget(control<QWidget>(roster, "tabEquipment"));
-                auto* tree = control<QTreeWidget>(roster, "TreeView1");
-                if (tree->topLevelItemCount() > 1) {
-                    tree->topLevelItem(1)->setExpanded(true);
-                }
-                failures += !save(roster->parentWidget(), out,
-                                  QStringLiteral("trip-roster-equipment-open"));
-                control<QPushButton>(roster, "cmdMix")->click();
-                if (auto* mixes = qobject_cast<QDialog*>(workspace.find(QStringLiteral("frmMixedGases")))) {
-                    failures += !save(mixes, out, QStringLiteral("mixed-gases"));
-                    mixes->close();
-                }
-                workspace.close(QStringLiteral("frmTripList"));
             }
 
             QCoreApplication::exit(failures == 0 ? 0 : 1);
