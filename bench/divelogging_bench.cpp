@@ -134,28 +134,7 @@ void settle(benchmark::State& state) {
 }
 
 int bareRows(const char* sql, const QVariantList& parameters = {}) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(world().bare, sql, -1, &statement, nullptr);
-    int at = 1;
-    for (const QVariant& p : parameters) {
-        if (p.typeId() == QMetaType::QString) {
-            const QByteArray text = p.toString().toUtf8();
-            sqlite3_bind_text(statement, at++, text.constData(), static_cast<int>(text.size()),
-                              SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_int64(statement, at++, p.toLongLong());
-        }
-    }
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(statement);
-        for (int c = 0; c < columns; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+    return world().school.bareRows(sql, parameters);
 }
 
 // A trip with its entries and the names of its sites.

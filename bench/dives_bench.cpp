@@ -138,23 +138,8 @@ void settle(benchmark::State& state) {
 
 // Runs `sql` on the bare connection with integer parameters and reads every column of every
 // row; gives the row count.
-int bareRows(const char* sql, std::initializer_list<qint64> parameters = {}) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(world().bare, sql, -1, &statement, nullptr);
-    int at = 1;
-    for (const qint64 p : parameters) {
-        sqlite3_bind_int64(statement, at++, p);
-    }
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(statement);
-        for (int c = 0; c < columns; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+int bareRows(const char* sql, const QVariantList& parameters = {}) {
+    return world().school.bareRows(sql, parameters);
 }
 
 // Every stock item not deleted with its type and its state for one entry of the trip:

@@ -51,23 +51,8 @@ World& world() {
     return *theWorld;
 }
 
-int bareRows(const std::string& sql, std::initializer_list<qint64> parameters = {}) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(world().bare, sql.c_str(), -1, &statement, nullptr);
-    int at = 1;
-    for (qint64 p : parameters) {
-        sqlite3_bind_int64(statement, at++, p);
-    }
-    int rows = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(statement);
-        for (int c = 0; c < columns; ++c) {
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
-        }
-        ++rows;
-    }
-    sqlite3_finalize(statement);
-    return rows;
+int bareRows(const std::string& sql, const QVariantList& parameters = {}) {
+    return world().school.bareRows(sql.c_str(), parameters);
 }
 
 qint64 bareScalar(const std::string& sql) {

@@ -1,6 +1,7 @@
 #include "BenchSchool.h"
 
 #include <QFile>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,4 +34,29 @@ BenchSchool::BenchSchool(Messages& messages, Clock& clock, bool showArea)
 
 BenchSchool::~BenchSchool() {
     sqlite3_close(bare);
+}
+
+int BenchSchool::bareRows(const char* sql, const QVariantList& parameters) const {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(bare, sql, -1, &statement, nullptr);
+    int at = 1;
+    for (const QVariant& p : parameters) {
+        if (p.typeId() == QMetaType::QString) {
+            const QByteArray text = p.toString().toUtf8();
+            sqlite3_bind_text(statement, at++, text.constData(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(statement, at++, p.toLongLong());
+        }
+    }
+    int rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(statement);
+        for (int c = 0; c < columns; ++c) {
+            benchmark::DoNotOptimize(sqlite3_column_text(statement, c));
+        }
+        ++rows;
+    }
+    sqlite3_finalize(statement);
+    return rows;
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QMdiArea>
 #include <QString>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -36,6 +37,11 @@ public:
     BenchSchool& operator=(const BenchSchool&) = delete;
 
     QString path() const { return dir.filePath(QStringLiteral("vevudivize.mdb")); }
+
+    // The bare SQL an action is measured against: the statement stepped through every row on
+    // the bare connection, every column read as text, as the least any window must do. Text
+    // parameters bind as text, the rest as integers. Gives the number of rows.
+    int bareRows(const char* sql, const QVariantList& parameters = {}) const;
 
     QTemporaryDir dir;
     QtFileDialogs files;
