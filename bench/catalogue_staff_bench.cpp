@@ -261,7 +261,7 @@ void AddQualification(benchmark::State& state) {
         add->click();
         state.PauseTiming();
         // The one just added goes again, so that every iteration adds to the same list.
-        list->selectRow(list->rowCount() - 1);
+        list->setCurrentRow(list->rowCount() - 1);
         remove->click();
         settle();
         state.ResumeTiming();

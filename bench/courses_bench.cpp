@@ -257,10 +257,10 @@ void LargestRunDetails(benchmark::State& state) {
     handOff->gotoCourse(largestRun());
     auto* list = child<ReportList>(courses(), "lstCourses");
     auto* w = qobject_cast<QWidget*>(courses());
-    const int row = list->selectedRow();
+    const int row = list->currentRow();
     for (auto _ : state) {
         // A click on the run's row.
-        Q_EMIT list->rowClicked(row);
+        Q_EMIT list->currentRecordChanged();
         settle(state);
     }
     state.counters["participants"] = child<ReportList>(w, "lstStudents")->rowCount();
@@ -281,7 +281,7 @@ void AddCustomerFromSearch(benchmark::State& state) {
     QWidget* search = world().workspace->show(QStringLiteral("Student_Search"));
     child<QLineEdit>(search, "last_name")->setText(QStringLiteral("a"));
     child<QPushButton>(search, "Command1")->click();
-    child<ReportList>(search, "searchList")->selectRow(0);
+    child<ReportList>(search, "searchList")->setCurrentRow(0);
     auto* add = child<QPushButton>(search, "cmdAddCourse");
     // What each click adds goes again, so that every click adds.
     const std::string added =
@@ -385,7 +385,7 @@ void ShowSelectedCourse(benchmark::State& state) {
     ws.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"))->showCustomer(customer);
     QWidget* record = ws.find(QStringLiteral("frmCustomers"));
     auto* list = child<ReportList>(record, "courseList");
-    list->selectRow(list->findId(largestRun()));
+    list->setCurrentRow(list->findId(largestRun()));
     auto* show = child<QPushButton>(record, "btnShowCourse");
     int participants = 0;
     for (auto _ : state) {

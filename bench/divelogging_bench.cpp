@@ -228,7 +228,7 @@ void SaveDetails(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Each round stores another depth, so that every save writes.
-        logList()->selectRow(0);
+        logList()->setCurrentRow(0);
         in->setText(QStringLiteral("10:05"));
         out->setText(QStringLiteral("10:50"));
         depth->setText(QString::number(10 + (n++ % 20)));
@@ -276,13 +276,13 @@ void ShowDiveFromCustomerLog(benchmark::State& state) {
     int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        log->selectRow(row);
+        log->setCurrentRow(row);
         row = (row + 1) % std::min(log->rowCount(), 10);
         state.ResumeTiming();
         click(record, "cmdShowLog");
         settle(state);
     }
-    log->selectRow(0);
+    log->setCurrentRow(0);
     click(record, "cmdShowLog");
     state.counters["rows"] = entriesShown();
 }

@@ -98,8 +98,7 @@ std::vector<int> entryRows() {
 
 // Picks a row as a click does.
 void pick(int row) {
-    list2()->selectRow(row);
-    Q_EMIT list2()->rowClicked(row);
+    list2()->setCurrentRow(row);
 }
 
 // The item nodes the tree lists once every type is counted (types as read, not yet opened).

@@ -198,8 +198,7 @@ void ClickLentItem(benchmark::State& state) {
     ReportList* list = itemList(window);
     const int row = list->findId(lentItem());
     for (auto _ : state) {
-        list->selectRow(row);
-        Q_EMIT list->rowClicked(row);
+        list->setCurrentRow(row);
         settle(state);
     }
     state.counters["rows"] = 1;
@@ -240,8 +239,7 @@ void HireOutAndBack(benchmark::State& state) {
     const int row = list->findId(freeItem());
     for (auto _ : state) {
         state.PauseTiming();
-        list->selectRow(row);
-        Q_EMIT list->rowClicked(row);
+        list->setCurrentRow(row);
         state.ResumeTiming();
         click(window, "cmdHireOut");
         click(dialog, "cmdSave");
@@ -305,8 +303,7 @@ BENCHMARK(BareSqlHireOutAndBack)->Unit(benchmark::kMillisecond);
 void MoveType(benchmark::State& state) {
     auto* window = world().workspace->show<frmEquipTypes>();
     auto* list = window->findChild<ReportList*>(QStringLiteral("lstEquipmentTypes"));
-    list->selectRow(1);
-    Q_EMIT list->rowClicked(1);
+    list->setCurrentRow(1);
     bool up = true;
     for (auto _ : state) {
         click(window, up ? "cmdMoveUp" : "cmdMoveDown");

@@ -251,7 +251,7 @@ void RemoveEntry(benchmark::State& state) {
                     {Db::id(added), Db::id(t.id)});
         }
         roster()->popParticipantList(false);
-        participants()->selectRow(participants()->findId(added));
+        participants()->setCurrentRow(participants()->findId(added));
         state.ResumeTiming();
         click(rosterWindow(), "cmdDelete");
         settle(state);
@@ -292,14 +292,14 @@ void ShowTripFromCustomerLog(benchmark::State& state) {
     int row = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        log->selectRow(row);
+        log->setCurrentRow(row);
         row = (row + 1) % std::min(log->rowCount(), 10);
         state.ResumeTiming();
         click(record, "cmdShowRoster");
         settle(state);
     }
     // The rows of the first log row's trip, as the bare SQL reads them.
-    log->selectRow(0);
+    log->setCurrentRow(0);
     click(record, "cmdShowRoster");
     state.counters["rows"] = entriesShown();
 }

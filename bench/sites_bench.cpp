@@ -217,9 +217,9 @@ void ClickBusiestTripType(benchmark::State& state) {
     QWidget* window = workspace.show(QStringLiteral("frmTripTypes"));
     auto* types = window->findChild<ReportList*>(QStringLiteral("lstTripTypes"));
     const int row = types->findId(world().busiestType);
-    types->selectRow(row);
+    types->setCurrentRow(row);
     for (auto _ : state) {
-        Q_EMIT types->rowClicked(row);
+        Q_EMIT types->currentRecordChanged();
         settle(state);
     }
     state.counters["rows"] = window->findChild<ReportList*>(QStringLiteral("lstDives"))->rowCount();

@@ -16,7 +16,9 @@
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "courses/CourseWorkbooks.h"
 #include "courses/WorkbookExport.h"
@@ -170,7 +172,18 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
 
     connect(optSelectBy[1], &QRadioButton::clicked, this, &frmCourses::chooseDateMode);
     connect(optSelectBy[2], &QRadioButton::clicked, this, &frmCourses::chooseInstructorMode);
-    connect(dtDate, &QDateEdit::dateChanged, this, [this] { updatePage(1); });
+    // A held "<" or ">", or a date being typed, changes the date many times in a row: the list
+    // follows the first change at once and the settled date once more, not every step between.
+    settle_ = new QTimer(this);
+    settle_->setObjectName(QStringLiteral("dateSettle"));
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        if (std::exchange(rebuildWhenSettled_, false)) {
+            updatePage(currentMode());
+        }
+    });
+    connect(dtDate, &QDateEdit::dateChanged, this, &frmCourses::dateMoved);
     connect(cmdLeft, &QPushButton::clicked, this, [this] { moveDate(dtDate, -1); });
     connect(cmdRight, &QPushButton::clicked, this, [this] { moveDate(dtDate, 1); });
     connect(cmbInstructors, &QComboBox::activated, this, [this] { updatePage(2); });
@@ -181,11 +194,11 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
     });
     connect(DTPicker1, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         DTPicker2->setMinimumDate(date);
-        updatePage(2);
+        dateMoved();
     });
     connect(DTPicker2, &QDateEdit::dateChanged, this, [this](const QDate& date) {
         DTPicker1->setMaximumDate(date);
-        updatePage(2);
+        dateMoved();
     });
     // The range start never passes the end, nor the end the start: the pickers' limits hold
     // the buttons back.
@@ -193,7 +206,9 @@ frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
     connect(cmdRight1, &QPushButton::clicked, this, [this] { moveDate(DTPicker1, 1); });
     connect(cmdLeft2, &QPushButton::clicked, this, [this] { moveDate(DTPicker2, -1); });
     connect(cmdRight2, &QPushButton::clicked, this, [this] { moveDate(DTPicker2, 1); });
-    connect(lstCourses, &ReportList::rowClicked, this, &frmCourses::lstCourses_ItemClick);
+    // The details always show the run the list has current, whoever made it current.
+    connect(lstCourses, &ReportList::currentRecordChanged, this,
+            [this] { lstCourses_ItemClick(lstCourses->currentRow()); });
     connect(cmdAddCourse, &QPushButton::clicked, this, &frmCourses::addCourse);
     connect(cmdRemoveCourse, &QPushButton::clicked, this, &frmCourses::removeCourse);
 
@@ -395,11 +410,11 @@ bool frmCourses::hasCourseRuns() const {
 }
 
 std::optional<qint64> frmCourses::selectedCourseRun() const {
-    const int row = lstCourses->selectedRow();
-    if (row < 0) {
+    // The run the details show is the list's current one.
+    if (!run_ || lstCourses->currentId() != run_->id) {
         return std::nullopt;
     }
-    return lstCourses->id(row);
+    return run_->id;
 }
 
 bool frmCourses::byDate() const {
@@ -464,6 +479,16 @@ void frmCourses::moveDate(QDateEdit* edit, int days) {
     edit->setDate(moved);
 }
 
+void frmCourses::dateMoved() {
+    if (settle_->isActive()) {
+        rebuildWhenSettled_ = true;
+        settle_->start();
+        return;
+    }
+    settle_->start();
+    updatePage(currentMode());
+}
+
 void frmCourses::updatePage(int intSearchType) {
     fillRuns(intSearchType, -1);
 }
@@ -493,22 +518,21 @@ bool frmCourses::fillRuns(int intSearchType, qint64 select) {
     for (const CourseRunRow& r : runs) {
         rows.push_back(runRow(r));
     }
-    lstCourses->setRows(std::move(rows));
     bool found = false;
-    if (lstCourses->rowCount() == 0) {
-        clearDetails();
-        if (TabStrip1->currentIndex() != 0) {
-            const QSignalBlocker quiet(TabStrip1);
-            TabStrip1->setCurrentIndex(0);
-        }
-    } else {
-        int at = select >= 0 ? lstCourses->findId(select) : -1;
-        found = at >= 0;
+    {
+        // A rebuild loads the details of the run it selects, once, whether or not that run was
+        // current before: what the list shows was read again.
+        const QSignalBlocker quiet(lstCourses);
+        lstCourses->setRows(std::move(rows));
+        found = select >= 0 && lstCourses->setCurrentId(select);
         if (!found) {
-            at = 0;
+            lstCourses->setCurrentRow(0);
         }
-        lstCourses->selectRow(at);
-        lstCourses_ItemClick(at);
+    }
+    lstCourses_ItemClick(lstCourses->currentRow());
+    if (lstCourses->rowCount() == 0 && TabStrip1->currentIndex() != 0) {
+        const QSignalBlocker quiet(TabStrip1);
+        TabStrip1->setCurrentIndex(0);
     }
     notifySearch();
     return found;
@@ -527,6 +551,8 @@ void frmCourses::clearDetails() {
 
 void frmCourses::lstCourses_ItemClick(int row) {
     if (row < 0 || row >= lstCourses->rowCount()) {
+        // No run current: the details show none, and nothing can be added to one.
+        clearDetails();
         return;
     }
     const qint64 runId = lstCourses->id(row);
@@ -613,8 +639,7 @@ void frmCourses::showParticipants(const std::vector<Participant>& people) {
                      QString::number(p.customerId)};
         rows.push_back(std::move(row));
     }
-    lstStudents->setRows(std::move(rows));
-    lstStudents->selectRow(0);
+    lstStudents->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 void frmCourses::refreshParticipants() {
@@ -782,12 +807,13 @@ void frmCourses::completeOrReopen() {
     }
     const std::vector<qint64> customers = participantCustomers();
     refreshRunRow(id);
-    lstCourses_ItemClick(lstCourses->selectedRow());
+    lstCourses_ItemClick(lstCourses->findId(id));
     refreshCustomerRecord(customers);
 }
 
 void frmCourses::participantPressed(int row, int column) {
-    if (column != kSignedOffColumn || row < 0 || row >= lstStudents->rowCount() || !run_) {
+    if (column != kSignedOffColumn || row < 0 || row >= lstStudents->rowCount() || !run_ ||
+        lstStudents->isSeparator(row)) {
         return;
     }
     Messages& messages = workspace_.services().messages;
@@ -808,9 +834,13 @@ void frmCourses::participantPressed(int row, int column) {
         // The participant went meanwhile.
         return;
     }
-    ReportList::Row changed = lstStudents->row(row);
-    changed.texts[kSignedOffColumn] = *signedOff ? kYes : kNo;
-    lstStudents->setRow(row, changed);
+    // The participant's row, wherever it stands by now.
+    const int at = lstStudents->findId(participant);
+    ReportList::Row changed = lstStudents->row(at);
+    if (at >= 0) {
+        changed.texts[kSignedOffColumn] = *signedOff ? kYes : kNo;
+        lstStudents->setRow(at, changed);
+    }
     refreshRunRow(run_->id);
     refreshCustomerRecord({changed.texts[kCustomerColumn].toLongLong()});
 }
@@ -869,8 +899,8 @@ void frmCourses::addStudent() {
 }
 
 void frmCourses::removeStudent() {
-    const int row = lstStudents->selectedRow();
-    if (lstStudents->rowCount() == 0 || row < 0 || !run_) {
+    const int row = lstStudents->currentRow();
+    if (row < 0 || !run_) {
         return;
     }
     const qint64 participant = lstStudents->text(row, kParticipantColumn).toLongLong();
@@ -915,14 +945,14 @@ void frmCourses::removeCourse() {
         // The run went meanwhile.
         return;
     }
-    // The run's row leaves; the rest of the list stays as it is.
-    lstCourses->removeRow(lstCourses->findId(id));
-    if (lstCourses->rowCount() > 0) {
-        lstCourses->selectRow(0);
-        lstCourses_ItemClick(0);
-    } else {
-        clearDetails();
+    // The run's row leaves; the rest of the list stays as it is, and the first run left is
+    // shown, as a rebuild would show it.
+    {
+        const QSignalBlocker quiet(lstCourses);
+        lstCourses->removeRow(lstCourses->findId(id));
+        lstCourses->setCurrentRow(0);
     }
+    lstCourses_ItemClick(lstCourses->currentRow());
     notifySearch();
     refreshCustomerRecord(customers);
     messages.information(QStringLiteral("Course successfully deleted"), {}, this);

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class ReportList;
 class Workspace;
 class frmAddCourse;
@@ -60,6 +61,8 @@ private:
     void clearDetails();
     void tabChanged(int index);
     void moveDate(QDateEdit* picker, int days);
+    // A date of the selection changed: the list follows, once the date settles.
+    void dateMoved();
     void limitDetailPickers();
 
     void showParticipants(const std::vector<Participant>& people);
@@ -96,6 +99,9 @@ private:
     QDate shownCompleted_;
     int shownInstructor_ = -1;
     QPointer<frmAddCourse> addDialog_;
+    static constexpr int kSettleMs = 300;
+    QTimer* settle_ = nullptr;
+    bool rebuildWhenSettled_ = false;
 
     QTabWidget* TabStrip1 = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -141,9 +141,11 @@ void Student_Search::search() {
                                                  rows.utf8(m.country());
                                              });
                 });
+    // A new search is the user's: as in every list of the program, its first row stands
+    // selected.
+    const ReportList::Change change(*searchList);
     searchList->setRows(read ? std::move(rows) : ReportList::Rows(4));
-    // As in every list of the program, the first row stands selected.
-    searchList->selectRow(0);
+    searchList->setCurrentRow(0);
 }
 
 void Student_Search::refreshCustomer(qint64 customerId) {
@@ -175,12 +177,11 @@ void Student_Search::refreshCustomer(qint64 customerId) {
 }
 
 qint64 Student_Search::selectedCustomer() const {
-    const int row = searchList->selectedRow();
-    return row < 0 ? -1 : searchList->id(row);
+    return searchList->currentId();
 }
 
 QString Student_Search::selectedName() const {
-    const int row = searchList->selectedRow();
+    const int row = searchList->currentRow();
     return row < 0 ? QString()
                    : searchList->text(row, 1) + QLatin1Char(' ') + searchList->text(row, 0);
 }

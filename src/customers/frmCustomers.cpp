@@ -210,7 +210,7 @@ frmCustomers::frmCustomers(Workspace& workspace) : workspace_(workspace) {
     });
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
     connect(btnShowCourse, &QPushButton::clicked, this,
-            [this] { showCourse(courseList->selectedRow()); });
+            [this] { showCourse(courseList->currentRow()); });
     connect(courseList, &ReportList::rowDoubleClicked, this, &frmCustomers::showCourse);
     connect(cmdShowRoster, &QPushButton::clicked, this, &frmCustomers::showRoster);
     connect(cmdShowLog, &QPushButton::clicked, this, &frmCustomers::showLog);
@@ -600,8 +600,7 @@ void frmCustomers::refreshCustomerCourseList() {
                                     {}});
                 }
             });
-    courseList->setRows(std::move(rows));
-    courseList->selectRow(0);
+    courseList->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 void frmCustomers::fillDiveLog() {
@@ -620,8 +619,7 @@ void frmCustomers::fillDiveLog() {
                                     {}});
                 }
             });
-    lstLog->setRows(std::move(rows));
-    lstLog->selectRow(0);
+    lstLog->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
     cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
     cmdPrintLog->setEnabled(lstLog->rowCount() > 0);
 }
@@ -876,11 +874,11 @@ void frmCustomers::closeEvent(QCloseEvent* event) {
 }
 
 void frmCustomers::showRoster() {
-    DiveLinks::showLoggedTrip(workspace_, *lstLog, lstLog->selectedRow());
+    DiveLinks::showLoggedTrip(workspace_, *lstLog, lstLog->currentRow());
 }
 
 void frmCustomers::showLog() {
-    DiveLinks::showLoggedDive(workspace_, *lstLog, lstLog->selectedRow());
+    DiveLinks::showLoggedDive(workspace_, *lstLog, lstLog->currentRow());
 }
 
 void frmCustomers::printLog() {

@@ -343,9 +343,8 @@ void frmDiveLogging::buildLogs() {
     for (QLineEdit* box : {txtTimeIn, txtTimeOut}) {
         box->installEventFilter(this);
     }
-    connect(lstLogs, &ReportList::rowClicked, this, [this] { fillEditRow(); });
-    connect(lstLogs->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { fillEditRow(); });
+    // The edit row always shows the entry the list has current.
+    connect(lstLogs, &ReportList::currentRecordChanged, this, &frmDiveLogging::fillEditRow);
     connect(lstLogs, &ReportList::iconClicked, this, &frmDiveLogging::openRecord);
     connect(cmdSave, &QPushButton::clicked, this, &frmDiveLogging::saveDetails);
 }
@@ -577,8 +576,6 @@ void frmDiveLogging::popLogs(const std::optional<DiveLogStore::LogTrip>& known) 
         showNone();
         return;
     }
-    const QString remembered =
-        lstLogs->selectedRow() >= 0 ? lstLogs->key(lstLogs->selectedRow()) : QString();
     std::optional<DiveLogStore::LogTrip> trip = known;
     std::vector<DiveLogStore::LogRow> rows;
     const QString key = dateKey();
@@ -616,14 +613,17 @@ void frmDiveLogging::popLogs(const std::optional<DiveLogStore::LogTrip>& known) 
     imperial_ = workspace_.settings().isImperial();
     lblUnits->setText(imperial_ ? QStringLiteral(" ft") : QStringLiteral(" m"));
     rows_ = std::move(rows);
-    lstLogs->setRows(logRowsShown(rows_));
+    {
+        // The entry the user was on stays current when it is still listed; the edit row is
+        // filled once, below, either way.
+        const QSignalBlocker quiet(lstLogs);
+        lstLogs->setRows(logRowsShown(rows_), ReportList::Fallback::FirstRecord);
+    }
     for (int i = 0; i < lstLogs->rowCount(); ++i) {
         if (!lstLogs->isSeparator(i)) {
             lstLogs->setCellBold(i, kName, true);
         }
     }
-    int at = remembered.isEmpty() ? -1 : lstLogs->findKey(remembered);
-    lstLogs->selectRow(at >= 0 ? at : 0);
     tabNone->hide();
     TabStrip1->show();
     showDiveValues(*trip, n);
@@ -719,8 +719,15 @@ void frmDiveLogging::setRating(const std::array<QLabel*, 5>& images, int k) {
 }
 
 void frmDiveLogging::fillEditRow() {
-    const int row = lstLogs->selectedRow();
-    if (row < 0 || lstLogs->isSeparator(row)) {
+    const int row = lstLogs->currentRow();
+    if (row < 0) {
+        // No entry current (a separator): the edit row shows nobody's values.
+        for (QLineEdit* box : {txtTimeIn, txtTimeOut, txtMaxDepth, txtAirIn, txtAirOut}) {
+            box->clear();
+        }
+        chkDived->setChecked(false);
+        editShown_ = {};
+        rememberEditRow();
         return;
     }
     const qint64 entryId = lstLogs->id(row);
@@ -826,9 +833,9 @@ void frmDiveLogging::saveTimes() {
 }
 
 void frmDiveLogging::saveDetails() {
-    const int row = lstLogs->selectedRow();
+    const int row = lstLogs->currentRow();
     const int n = selectedDiveNumber();
-    if (row < 0 || lstLogs->isSeparator(row) || n < 1) {
+    if (row < 0 || n < 1) {
         return;
     }
     Messages& messages = workspace_.services().messages;
@@ -911,7 +918,6 @@ void frmDiveLogging::saveDetails() {
     if (at >= 0) {
         lstLogs->setRow(at, rowOf(*now));
         lstLogs->setCellBold(at, kName, true);
-        lstLogs->selectRow(at);
     }
     fillEditRow();
 }

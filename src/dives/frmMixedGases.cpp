@@ -132,8 +132,7 @@ void frmMixedGases::updatePage(qint64 intThisTripListID, qint64 intThisDiveID) {
             rows.push_back(mixRow(mix));
         }
     }
-    lstGases->setRows(std::move(rows));
-    lstGases->selectRow(0);
+    lstGases->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 double frmMixedGases::numericValue(const QString& text) {
@@ -208,17 +207,16 @@ void frmMixedGases::addMix() {
     // The boxes keep their values: the same mix is often added again for another tank.
     const GasMix mix{.id = *added, .o2 = o2, .n2 = n2, .he = he};
     lstGases->appendRow(mixRow(mix));
-    lstGases->selectRow(lstGases->rowCount() - 1);
+    lstGases->setCurrentId(mix.id);
     refreshRoster();
 }
 
 void frmMixedGases::removeMix() {
-    const int row = lstGases->selectedRow();
-    if (row < 0) {
+    const qint64 id = lstGases->currentId();
+    if (id < 0) {
         // Nothing listed or chosen: there is nothing to ask about.
         return;
     }
-    const qint64 id = lstGases->id(row);
     Messages& messages = workspace_.services().messages;
     if (!messages.askYesNo(QStringLiteral("Are you sure you wish to delete this gas mix?"), {},
                            Messages::Icon::Question, this)) {
@@ -230,9 +228,12 @@ void frmMixedGases::removeMix() {
         })) {
         return;
     }
-    // Gone either way: removed now, or by someone before.
+    // Gone either way: removed now, or by someone before. The mix after it (or the last one)
+    // is chosen next.
+    const ReportList::Change change(*lstGases);
+    const int row = lstGases->findId(id);
     lstGases->removeRow(row);
-    lstGases->selectRow(std::min(row, lstGases->rowCount() - 1));
+    lstGases->setCurrentRow(std::min(row, lstGases->rowCount() - 1));
     refreshRoster();
 }
 

@@ -369,13 +369,12 @@ void frmTripList::buildParticipants() {
     layout->addLayout(print);
     TabStrip1->addTab(tabParticipants, QStringLiteral("Participants"));
 
-    connect(lstParticipants, &ReportList::rowClicked, this, [this] { syncEditLists(); });
-    connect(lstParticipants->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] {
-                if (!loading_) {
-                    syncEditLists();
-                }
-            });
+    // The edit lists always show the entry the list has current.
+    connect(lstParticipants, &ReportList::currentRecordChanged, this, [this] {
+        if (!loading_) {
+            syncEditLists();
+        }
+    });
     connect(lstParticipants, &ReportList::iconClicked, this,
             [this](int row) { openRecord(lstParticipants, row); });
     connect(lstParticipants, &ReportList::textDropped, this, &frmTripList::dropped);
@@ -456,15 +455,11 @@ void frmTripList::buildEquipment() {
     connect(lstParticipants2, &ReportList::iconClicked, this,
             [this](int row) { openRecord(lstParticipants2, row); });
     connect(lstParticipants2, &ReportList::textDropped, this, &frmTripList::dropped);
-    connect(lstParticipants2, &ReportList::rowClicked, this, [this] {
+    // The tree always shows the items of the entry the list has current; on a separator, by
+    // mouse or keyboard, nobody's.
+    connect(lstParticipants2, &ReportList::currentRecordChanged, this, [this] {
         if (!loading_) {
             equipmentRowPicked();
-        }
-    });
-    // A separator is no pick of a person, but a click on one empties the tree.
-    connect(lstParticipants2, &QAbstractItemView::pressed, this, [this](const QModelIndex& at) {
-        if (lstParticipants2->isSeparator(at.row())) {
-            popEquipmentTree(-1);
         }
     });
     connect(TreeView1, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* node) {
@@ -899,8 +894,6 @@ void frmTripList::popParticipantList(bool blnLeaveGroup) {
 }
 
 void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGroup) {
-    const qint64 remembered = selectedEntry();
-    const qint64 remembered2 = selectedEquipmentEntry();
     entries_ = std::move(entries);
 
     if (info_.isNull()) {
@@ -915,8 +908,6 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
     qint64 tanks = 0;
     qint64 mixes = 0;
     int count = 0;
-    int selectAt = -1;
-    int selectAt2 = -1;
     for (const RosterEntry& e : entries_) {
         if (count > 0 && e.group != entries_[count - 1].group) {
             ReportList::Row blank;
@@ -934,12 +925,6 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
         }
         row.texts = {e.name, e.role, QString::number(e.tanks), DiveFormats::group(e.group),
                      QString::number(e.staffId)};
-        if (e.id == remembered) {
-            selectAt = static_cast<int>(rows.size());
-        }
-        if (e.id == remembered2) {
-            selectAt2 = static_cast<int>(rows2.size());
-        }
         rows.push_back(row);
         row.texts = {e.gasMixes > 0 ? e.name + QStringLiteral(" (Mix)") : e.name, e.role,
                      DiveFormats::group(e.group), diveId, QString::number(e.staffId)};
@@ -948,11 +933,11 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
         mixes += e.gasMixes;
         ++count;
     }
+    // Each list keeps the entry the user was on while it is still listed; the edit lists and the
+    // tree are filled once, below.
     loading_ = true;
-    lstParticipants->setRows(std::move(rows));
-    lstParticipants2->setRows(std::move(rows2));
-    lstParticipants->selectRow(selectAt >= 0 ? selectAt : 0);
-    lstParticipants2->selectRow(selectAt2 >= 0 ? selectAt2 : 0);
+    lstParticipants->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
+    lstParticipants2->setRows(std::move(rows2), ReportList::Fallback::FirstRecord);
     loading_ = false;
     // The tree reads the whole stock: it is filled when its tab is shown, not for every change
     // of the roster made on the other tabs.
@@ -973,11 +958,7 @@ void frmTripList::showEntries(std::vector<RosterEntry> entries, bool blnLeaveGro
 }
 
 qint64 frmTripList::selectedEntry() const {
-    const int row = lstParticipants->selectedRow();
-    if (row < 0 || lstParticipants->isSeparator(row)) {
-        return -1;
-    }
-    return lstParticipants->id(row);
+    return lstParticipants->currentId();
 }
 
 void frmTripList::syncEditLists() {
@@ -1181,11 +1162,7 @@ bool isItemNode(const QTreeWidgetItem* node) {
 }  // namespace
 
 qint64 frmTripList::selectedEquipmentEntry() const {
-    const int row = lstParticipants2->selectedRow();
-    if (row < 0 || lstParticipants2->isSeparator(row)) {
-        return -1;
-    }
-    return lstParticipants2->id(row);
+    return lstParticipants2->currentId();
 }
 
 void frmTripList::popEquipmentTree(qint64 entryId) {
@@ -1296,6 +1273,11 @@ void frmTripList::treeClicked(QTreeWidgetItem* node) {
         return;
     }
     if (!(node->flags() & Qt::ItemIsEnabled) || treeEntry_ < 0) {
+        return;
+    }
+    if (treeEntry_ != selectedEquipmentEntry()) {
+        // The tree must show the items of the person highlighted, and no other's are ticked.
+        equipmentRowPicked();
         return;
     }
     setAllocation(treeEntry_, node, node->checkState(0) != Qt::Checked);
@@ -1416,8 +1398,8 @@ void frmTripList::supplyClicked(AllocationStore::Supply supply, QCheckBox* box, 
 }
 
 void frmTripList::openGasMixes() {
-    const int row = lstParticipants2->selectedRow();
-    if (row < 0 || lstParticipants2->isSeparator(row)) {
+    const int row = lstParticipants2->currentRow();
+    if (row < 0) {
         return;
     }
     bool number = false;

@@ -99,10 +99,10 @@ frmTripTypes::frmTripTypes(Workspace& workspace) : workspace_(workspace) {
     // Opening a trip in the roster comes with the roster.
     cmdShowLog->setEnabled(workspace_.hasFactory(kRoster));
 
-    connect(lstTripTypes, &ReportList::rowClicked, this, [this] {
+    // The trips and the arrows always follow the type the list has current.
+    connect(lstTripTypes, &ReportList::currentRecordChanged, this, [this] {
         fillTrips();
         updateMoveButtons();
-        lstTripTypes->setFocus();
     });
     connect(cmdMoveUp, &QPushButton::clicked, this, [this] { moveSelected(true); });
     connect(cmdMoveDown, &QPushButton::clicked, this, [this] { moveSelected(false); });
@@ -120,18 +120,22 @@ frmTripTypes::frmTripTypes(Workspace& workspace) : workspace_(workspace) {
 }
 
 qint64 frmTripTypes::selectedType() const {
-    const int row = lstTripTypes->selectedRow();
-    return row < 0 ? -1 : lstTripTypes->id(row);
+    return lstTripTypes->currentId();
 }
 
 void frmTripTypes::popTripTypes() {
     BusyCursor busy;
-    fillTypes(std::max(lstTripTypes->selectedRow(), 0));
+    {
+        // The type the user was on stays current while it is listed; its trips are read once,
+        // below.
+        const QSignalBlocker quiet(lstTripTypes);
+        fillTypes();
+    }
     fillTrips();
     updateMoveButtons();
 }
 
-void frmTripTypes::fillTypes(int select) {
+void frmTripTypes::fillTypes() {
     std::vector<TripType> types;
     attempt(workspace_.services().messages, this,
             QStringLiteral("The trip types could not be read from the database."), [&] {
@@ -143,8 +147,7 @@ void frmTripTypes::fillTypes(int select) {
     for (const TripType& t : types) {
         rows.push_back(typeRow(t));
     }
-    lstTripTypes->setRows(std::move(rows));
-    lstTripTypes->selectRow(std::min(select, lstTripTypes->rowCount() - 1));
+    lstTripTypes->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 void frmTripTypes::fillTrips() {
@@ -165,24 +168,22 @@ void frmTripTypes::fillTrips() {
                     rows.text(QStringView());
                 });
             });
-    lstDives->setRows(std::move(rows));
-    lstDives->selectRow(0);
+    lstDives->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 void frmTripTypes::updateMoveButtons() {
     // By place in the list, so that a gap in the stored order never leaves a button that does
     // nothing.
-    const int row = lstTripTypes->selectedRow();
+    const int row = lstTripTypes->currentRow();
     cmdMoveUp->setEnabled(row > 0);
     cmdMoveDown->setEnabled(row >= 0 && row < lstTripTypes->rowCount() - 1);
 }
 
 void frmTripTypes::moveSelected(bool up) {
-    const int row = lstTripTypes->selectedRow();
-    if (row < 0) {
+    const qint64 type = selectedType();
+    if (type < 0) {
         return;
     }
-    const qint64 type = lstTripTypes->id(row);
     std::optional<int> to;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The trip type could not be moved; the order is as it was."), [&] {
@@ -194,11 +195,14 @@ void frmTripTypes::moveSelected(bool up) {
     if (!to) {
         return;
     }
-    // Only the two rows change places; the trips listed are still the moved type's.
-    const ReportList::Row moved = lstTripTypes->row(row);
-    lstTripTypes->removeRow(row);
-    lstTripTypes->insertRow(*to, moved);
-    lstTripTypes->selectRow(*to);
+    // Only the moved row changes place; it stays current, and the trips listed are still its.
+    {
+        const ReportList::Change change(*lstTripTypes);
+        const int row = lstTripTypes->findId(type);
+        const ReportList::Row moved = lstTripTypes->row(row);
+        lstTripTypes->removeRow(row);
+        lstTripTypes->insertRow(*to, moved);
+    }
     updateMoveButtons();
     tellTripViews();
 }
@@ -233,9 +237,8 @@ void frmTripTypes::typeAdded(qint64 id) {
             lstTripTypes->appendRow(typeRow(t));
         }
     }
-    if (lstTripTypes->selectedRow() < 0) {
-        lstTripTypes->selectRow(0);
-        fillTrips();
+    if (!lstTripTypes->hasCurrent()) {
+        lstTripTypes->setCurrentRow(0);
     }
     updateMoveButtons();
     tellTripViews();
@@ -286,16 +289,18 @@ void frmTripTypes::deleteType() {
                              {}, this);
         return;
     }
-    lstTripTypes->removeRow(row);
-    lstTripTypes->selectRow(std::min(row, lstTripTypes->rowCount() - 1));
-    fillTrips();
-    updateMoveButtons();
+    {
+        // The neighbour that takes the deleted type's place becomes current, announced once.
+        const ReportList::Change change(*lstTripTypes);
+        lstTripTypes->removeRow(row);
+        lstTripTypes->setCurrentRow(std::min(row, lstTripTypes->rowCount() - 1));
+    }
     tellTripViews();
     messages.ok(QStringLiteral("Selected trip type has been deleted"), {}, this);
 }
 
 void frmTripTypes::showLog() {
-    const int row = lstDives->selectedRow();
+    const int row = lstDives->currentRow();
     const qint64 type = selectedType();
     if (row < 0 || type < 0) {
         return;

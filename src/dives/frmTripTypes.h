@@ -21,7 +21,7 @@ public:
     void popTripTypes();
 
 private:
-    void fillTypes(int select);
+    void fillTypes();
     void fillTrips();
     void updateMoveButtons();
     void moveSelected(bool up);

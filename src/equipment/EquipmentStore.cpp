@@ -136,7 +136,7 @@ qint64 EquipmentStore::addType(const QString& name, bool hidden) {
     const int count = db_.scalar(QStringLiteral("SELECT count(*) FROM Equipment_type")).toInt();
     const qint64 id = db_.insert(
         QStringLiteral("INSERT INTO Equipment_type (type, colorder, hidden) VALUES (?, ?, ?)"),
-        {storedName(name), count + 1, truth(hidden)});
+        {storedName(name.trimmed()), count + 1, truth(hidden)});
     tx.commit();
     return id;
 }
@@ -146,24 +146,31 @@ bool EquipmentStore::setTypeHidden(qint64 id, bool hidden) {
                     {truth(hidden), Db::id(id)}) > 0;
 }
 
-bool EquipmentStore::moveType(qint64 id, bool up) {
+std::optional<int> EquipmentStore::moveType(qint64 id, bool up) {
     Transaction tx(db_);
-    const int p = typeColumnOrder(id);
-    if (p < 0) {
-        return false;
+    std::vector<EquipmentType> order = types();
+    const auto it = std::find_if(order.begin(), order.end(),
+                                 [id](const EquipmentType& t) { return t.id == id; });
+    if (it == order.end()) {
+        return std::nullopt;
     }
-    const int to = up ? p - 1 : p + 1;
-    const QVariant neighbour = db_.scalar(
-        QStringLiteral("SELECT id FROM Equipment_type WHERE colorder = ? AND id <> ? LIMIT 1"),
-        {to, Db::id(id)});
-    if (!neighbour.isValid()) {
-        return false;
+    const int from = static_cast<int>(it - order.begin());
+    const int to = up ? from - 1 : from + 1;
+    if (to < 0 || to >= static_cast<int>(order.size())) {
+        return std::nullopt;
     }
-    db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"), {p, neighbour});
-    db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"),
-             {to, Db::id(id)});
+    std::swap(order[static_cast<size_t>(from)], order[static_cast<size_t>(to)]);
+    // Positions are the list's: a gap or a repeat left in the stored order never stops a move,
+    // and the order is dense again afterwards.
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int position = static_cast<int>(i) + 1;
+        if (order[i].colorder != position) {
+            db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"),
+                     {position, Db::id(order[i].id)});
+        }
+    }
     tx.commit();
-    return true;
+    return to;
 }
 
 bool EquipmentStore::removeType(qint64 id) {

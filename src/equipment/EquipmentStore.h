@@ -142,8 +142,10 @@ public:
     qint64 addType(const QString& name, bool hidden);
     // False when the type is not there.
     bool setTypeHidden(qint64 id, bool hidden);
-    // Swaps the type with its neighbour above (up) or below; false when it has none.
-    bool moveType(qint64 id, bool up);
+    // Swaps the type with its neighbour above (up) or below in the list's order and numbers the
+    // order 1..n again; gives the type's new place (from 0), or nothing when it has no such
+    // neighbour or is not there.
+    std::optional<int> moveType(qint64 id, bool up);
     // Removes the type with all its items (deleted or not) and their places on trip rosters,
     // and closes the gap in the display order. Hires, lends and repairs of the items stay.
     // False when the type is not there.

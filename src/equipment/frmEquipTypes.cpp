@@ -111,7 +111,9 @@ frmEquipTypes::frmEquipTypes(Workspace& workspace) : workspace_(workspace) {
     layout->addLayout(bottom);
     setFixedSize(QSize(480, 430));
 
-    connect(lstEquipmentTypes, &ReportList::rowClicked, this, &frmEquipTypes::updateButtons);
+    // The buttons always speak of the type the list has current.
+    connect(lstEquipmentTypes, &ReportList::currentRecordChanged, this,
+            &frmEquipTypes::updateButtons);
     connect(cmdMoveUp, &QPushButton::clicked, this, [this] { move(true); });
     connect(cmdMoveDown, &QPushButton::clicked, this, [this] { move(false); });
     connect(cmdHide, &QPushButton::clicked, this, &frmEquipTypes::toggleHidden);
@@ -124,7 +126,7 @@ frmEquipTypes::frmEquipTypes(Workspace& workspace) : workspace_(workspace) {
 }
 
 void frmEquipTypes::popEquipmentTypes(const QString& direction) {
-    const int before = lstEquipmentTypes->selectedRow();
+    const int before = lstEquipmentTypes->currentRow();
     int wanted = before;
     if (before >= 0 && direction == QLatin1String("up")) {
         wanted = before - 1;
@@ -142,43 +144,37 @@ void frmEquipTypes::popEquipmentTypes(const QString& direction) {
     for (const EquipmentType& t : types) {
         rows.push_back(rowOf(t));
     }
-    lstEquipmentTypes->setRows(std::move(rows));
-    lstEquipmentTypes->selectRow(wanted >= 0 && wanted < lstEquipmentTypes->rowCount() ? wanted
-                                                                                       : 0);
+    {
+        // The buttons are set once, below, whichever type ends up current.
+        const QSignalBlocker quiet(lstEquipmentTypes);
+        lstEquipmentTypes->setRows(std::move(rows));
+        lstEquipmentTypes->setCurrentRow(
+            wanted >= 0 && wanted < lstEquipmentTypes->rowCount() ? wanted : 0);
+    }
     updateButtons();
 }
 
 qint64 frmEquipTypes::selectedType() const {
-    const int row = lstEquipmentTypes->selectedRow();
-    return row < 0 ? -1 : lstEquipmentTypes->id(row);
+    return lstEquipmentTypes->currentId();
 }
 
 void frmEquipTypes::updateButtons() {
-    const int row = lstEquipmentTypes->selectedRow();
-    const qint64 id = selectedType();
-    int p = -1;
-    if (id >= 0) {
-        // The arrows stay off when the position cannot be read.
-        attempt(workspace_.services().messages, this,
-                QStringLiteral("The type's position could not be read from the database."), [&] {
-                    Db db = workspace_.database().open();
-                    p = EquipmentStore(db).typeColumnOrder(id);
-                });
-    }
-    cmdMoveUp->setEnabled(p > 1);
-    cmdMoveDown->setEnabled(p >= 1 && p != lstEquipmentTypes->rowCount());
+    const int row = lstEquipmentTypes->currentRow();
+    // By place in the list, which is the stored order: a gap left in that order by an older
+    // file never leaves an arrow that does nothing (a move numbers the order again).
+    cmdMoveUp->setEnabled(row > 0);
+    cmdMoveDown->setEnabled(row >= 0 && row < lstEquipmentTypes->rowCount() - 1);
     cmdHide->setText(row >= 0 && lstEquipmentTypes->text(row, 1) != kNo ? kShow : kHide);
     cmdHide->setEnabled(row >= 0);
     cmdDelete->setEnabled(row >= 0);
 }
 
 void frmEquipTypes::move(bool up) {
-    const int row = lstEquipmentTypes->selectedRow();
     const qint64 id = selectedType();
     if (id < 0) {
         return;
     }
-    bool moved = false;
+    std::optional<int> moved;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The type could not be moved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
@@ -189,18 +185,19 @@ void frmEquipTypes::move(bool up) {
     if (!moved) {
         return;
     }
-    // The two neighbours change places; the moved type stays selected.
-    const int to = up ? row - 1 : row + 1;
-    const ReportList::Row shifted = lstEquipmentTypes->row(row);
-    lstEquipmentTypes->removeRow(row);
-    lstEquipmentTypes->insertRow(to, shifted);
-    lstEquipmentTypes->selectRow(to);
+    // The moved type changes place with its neighbour and stays current.
+    {
+        const ReportList::Change change(*lstEquipmentTypes);
+        const int row = lstEquipmentTypes->findId(id);
+        const ReportList::Row shifted = lstEquipmentTypes->row(row);
+        lstEquipmentTypes->removeRow(row);
+        lstEquipmentTypes->insertRow(*moved, shifted);
+    }
     updateButtons();
     typesChanged();
 }
 
 void frmEquipTypes::toggleHidden() {
-    const int row = lstEquipmentTypes->selectedRow();
     const qint64 id = selectedType();
     if (id < 0) {
         return;
@@ -217,12 +214,17 @@ void frmEquipTypes::toggleHidden() {
                  })) {
         return;
     }
-    if (changed) {
-        lstEquipmentTypes->setRow(row, rowOf(*changed));
-    } else {
-        lstEquipmentTypes->removeRow(row);
+    {
+        const ReportList::Change change(*lstEquipmentTypes);
+        const int row = lstEquipmentTypes->findId(id);
+        if (changed) {
+            lstEquipmentTypes->setRow(row, rowOf(*changed));
+        } else {
+            // Deleted meanwhile: the type after it takes its place, as after a deletion.
+            lstEquipmentTypes->removeRow(row);
+            lstEquipmentTypes->setCurrentRow(row < lstEquipmentTypes->rowCount() ? row : 0);
+        }
     }
-    lstEquipmentTypes->selectRow(row < lstEquipmentTypes->rowCount() ? row : 0);
     updateButtons();
     typesChanged();
 }
@@ -234,9 +236,9 @@ void frmEquipTypes::addType() {
         cmdAddType->setFocus();
         return;
     }
-    // Stored, and shown, with backticks for apostrophes.
-    cmdAddType->setText(
-        Texts::replaceChars(cmdAddType->text(), QStringLiteral("'"), QStringLiteral("`")));
+    // Stored, and shown, with backticks for apostrophes and without blanks around it.
+    cmdAddType->setText(Texts::replaceChars(cmdAddType->text().trimmed(), QStringLiteral("'"),
+                                            QStringLiteral("`")));
     const bool hidden = cmdAddHidden->currentText() != kNo;
     std::optional<EquipmentType> added;
     if (!attempt(messages, this, QStringLiteral("The type could not be added; nothing was added."),
@@ -248,17 +250,18 @@ void frmEquipTypes::addType() {
         return;
     }
     cmdAddType->clear();
-    const int row = lstEquipmentTypes->selectedRow();
     if (added) {
         lstEquipmentTypes->appendRow(rowOf(*added));
     }
-    lstEquipmentTypes->selectRow(row >= 0 ? row : 0);
+    if (!lstEquipmentTypes->hasCurrent()) {
+        lstEquipmentTypes->setCurrentRow(0);
+    }
     updateButtons();
     typesChanged();
 }
 
 void frmEquipTypes::deleteType() {
-    const int row = lstEquipmentTypes->selectedRow();
+    const int row = lstEquipmentTypes->currentRow();
     const qint64 id = selectedType();
     if (id < 0) {
         return;
@@ -276,8 +279,13 @@ void frmEquipTypes::deleteType() {
                  })) {
         return;
     }
-    lstEquipmentTypes->removeRow(row);
-    lstEquipmentTypes->selectRow(row < lstEquipmentTypes->rowCount() ? row : 0);
+    {
+        // The type after it takes its place (the first, when it was the last).
+        const ReportList::Change change(*lstEquipmentTypes);
+        const int at = lstEquipmentTypes->findId(id);
+        lstEquipmentTypes->removeRow(at);
+        lstEquipmentTypes->setCurrentRow(at < lstEquipmentTypes->rowCount() ? at : 0);
+    }
     updateButtons();
     typesChanged();
 }

@@ -197,14 +197,9 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     setFixedSize(QSize(860, 560));
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, &frmEquipment::typeChosen);
-    connect(lstEquipment, &ReportList::rowClicked, this, [this](int row) {
-        // A click that took the selection away still stands for the clicked item: the
-        // buttons act on the selected row, so one is always selected.
-        if (lstEquipment->selectedRow() < 0) {
-            lstEquipment->selectRow(row);
-        }
-        showItemStatus();
-    });
+    // The shop ID, the comment and the buttons always speak of the item the list has current,
+    // also after a heading sort moved it.
+    connect(lstEquipment, &ReportList::currentRecordChanged, this, &frmEquipment::showItemStatus);
     connect(cmdEditShopID, &QPushButton::clicked, this, &frmEquipment::editShopId);
     connect(txtShopID, &QLineEdit::returnPressed, this, &frmEquipment::editShopId);
     connect(cmdHireOut, &QPushButton::clicked, this, &frmEquipment::hireClicked);
@@ -291,13 +286,15 @@ void frmEquipment::popEquipmentList(int position) {
         rows.text(yesNo(item.inRepair));
         rows.text(EquipmentFormats::serviceDue(item.serviceDue));
     }
+    // The caller shows the item's state once the list is filled.
+    const ReportList::Change change(*lstEquipment, ReportList::Change::Quiet);
     lstEquipment->setRows(std::move(rows));
     for (int i = 0; i < lstEquipment->rowCount(); ++i) {
         setLooks(i);
     }
     updateModelColumn();
-    if (lstEquipment->rowCount() > 0) {
-        lstEquipment->selectRow(std::clamp(position, 0, lstEquipment->rowCount() - 1));
+    if (!lstEquipment->hasCurrent() && lstEquipment->rowCount() > 0) {
+        lstEquipment->setCurrentRow(std::clamp(position, 0, lstEquipment->rowCount() - 1));
     }
 }
 
@@ -323,7 +320,7 @@ void frmEquipment::updateModelColumn() {
     }
 }
 
-void frmEquipment::placeItems(const std::vector<qint64>& ids, int position) {
+void frmEquipment::placeItems(const std::vector<qint64>& ids, int position, Pick pick) {
     std::vector<PlacedItem> placed;
     if (typeId_ >= 0 &&
         !attempt(workspace_.services().messages, this,
@@ -333,17 +330,24 @@ void frmEquipment::placeItems(const std::vector<qint64>& ids, int position) {
                  })) {
         return;
     }
-    for (const qint64 id : ids) {
-        lstEquipment->removeRow(lstEquipment->findId(id));
-    }
-    // By place: each row then goes where the whole list read again would have it.
-    for (const PlacedItem& p : placed) {
-        lstEquipment->insertRow(p.position, rowOf(p.item));
-        setLooks(lstEquipment->findId(p.item.id));
-    }
-    updateModelColumn();
-    if (lstEquipment->rowCount() > 0) {
-        lstEquipment->selectRow(std::clamp(position, 0, lstEquipment->rowCount() - 1));
+    {
+        // The item the user acted on stays current wherever its row goes; only when it left the
+        // list (deleted) does the row that took its place become current. The state is shown
+        // once, below.
+        const ReportList::Change change(*lstEquipment, ReportList::Change::Quiet);
+        for (const qint64 id : ids) {
+            lstEquipment->removeRow(lstEquipment->findId(id));
+        }
+        // By place: each row then goes where the whole list read again would have it.
+        for (const PlacedItem& p : placed) {
+            lstEquipment->insertRow(p.position, rowOf(p.item));
+            setLooks(lstEquipment->findId(p.item.id));
+        }
+        updateModelColumn();
+        if ((pick == Pick::Always || !lstEquipment->hasCurrent()) &&
+            lstEquipment->rowCount() > 0) {
+            lstEquipment->setCurrentRow(std::clamp(position, 0, lstEquipment->rowCount() - 1));
+        }
     }
     showItemStatus();
 }
@@ -353,14 +357,11 @@ void frmEquipment::refreshItem(qint64 itemId) {
 }
 
 int frmEquipment::selectedPosition() const {
-    return std::max(lstEquipment->selectedRow(), 0);
+    return std::max(lstEquipment->currentRow(), 0);
 }
 
 qint64 frmEquipment::selectedItem() const {
-    if (lstEquipment->rowCount() == 0) {
-        return -1;
-    }
-    return lstEquipment->id(selectedPosition());
+    return lstEquipment->currentId();
 }
 
 // ---- The selected item's state --------------------------------------------------------------
@@ -474,7 +475,8 @@ void frmEquipment::editShopId() {
         messages.ok(QStringLiteral("Sorry, there is already an item of this type with the same "
                                    "shop ID. Please enter another ID"),
                     {}, this);
-        // Nothing changed; the typed ID stays in the box for correcting.
+        // Nothing changed: the box shows the stored ID again, ready to be typed over.
+        txtShopID->setText(shown_ && shown_->id == id ? shown_->shopId : QString());
         txtShopID->setFocus();
         txtShopID->selectAll();
         return;
@@ -642,7 +644,8 @@ bool frmEquipment::addItems(const NewItems& items) {
         fillEquipmentTypes();
         return true;
     }
-    placeItems(ids, 0);
+    // The list starts from its first row again after adding.
+    placeItems(ids, 0, Pick::Always);
     return true;
 }
 

@@ -29,19 +29,19 @@ public:
     // Reads the types again into the type list, keeping the chosen type while it exists (its
     // list stays as it is); otherwise the first type is chosen and its items listed.
     void fillEquipmentTypes();
-    // Lists the chosen type's items and selects the row at `position` (from 0; past the end
-    // the last row).
+    // Lists the chosen type's items. The item current before stays current while it is listed;
+    // otherwise the row at `position` (from 0; past the end the last row) becomes current.
     void popEquipmentList(int position);
     // Shows the selected item's state: shop ID, button captions and enabling, comment, and the
     // type's counters.
     void showItemStatus();
     // Brings one item's row up to date after a change elsewhere (its service day), keeping the
-    // selected position, and shows the state again.
+    // current item, and shows the state again.
     void refreshItem(qint64 itemId);
 
     // The chosen type; -1 when there is none.
     qint64 typeId() const { return typeId_; }
-    // The item of the selected row; -1 when the list is empty.
+    // The item the list has current; -1 when there is none.
     qint64 selectedItem() const;
 
 protected:
@@ -50,8 +50,11 @@ protected:
 private:
     void typeChosen(int index);
     // Puts the rows of these items in their places in the list, or takes them out when they
-    // are no longer listed, then selects `position` and shows the state.
-    void placeItems(const std::vector<qint64>& ids, int position);
+    // are no longer listed, then shows the state. The current item stays current wherever its
+    // row went; when it left the list, the row now at `position` becomes current. `Always`
+    // makes the row at `position` current whatever was current before (after adding items).
+    enum class Pick { KeepCurrent, Always };
+    void placeItems(const std::vector<qint64>& ids, int position, Pick pick = Pick::KeepCurrent);
     void setLooks(int row);
     void updateModelColumn();
     int selectedPosition() const;

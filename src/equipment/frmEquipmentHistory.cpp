@@ -79,6 +79,8 @@ void frmEquipmentHistory::popHistory(qint64 itemId) {
             rows.text(e.name);
         }
     }
+    // Another item's history (its rows are numbered, not keyed) starts from its first line.
+    const ReportList::Change change(*lstHistory);
     lstHistory->setRows(std::move(rows));
-    lstHistory->selectRow(0);
+    lstHistory->setCurrentRow(0);
 }

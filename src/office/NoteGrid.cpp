@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "store/Dates.h"
+#include "widgets/CurrentRecord.h"
 
 namespace {
 
@@ -247,7 +248,20 @@ public:
 };
 
 NoteGrid::NoteGrid(QWidget* parent) : QTableView(parent), model_(new NoteGridModel(this)) {
-    setModel(model_);
+    record_ = CurrentRecord::attach(*this, *model_,
+                                    {[this](const QModelIndex& index) {
+                                         return index.isValid() ? keyOf(entry(index.row()))
+                                                                : QString();
+                                     },
+                                     [this](const QString& key) {
+                                         for (int i = 0; i < rowCount(); ++i) {
+                                             if (keyOf(entry(i)) == key) {
+                                                 return model_->index(i, Subject);
+                                             }
+                                         }
+                                         return QModelIndex();
+                                     }});
+    connect(record_, &CurrentRecord::changed, this, &NoteGrid::currentRecordChanged);
     setItemDelegate(new CellDelegate(this, palette()));
     QPalette clear = palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -339,12 +353,22 @@ int NoteGrid::findNote(qint64 noteId) const {
     return -1;
 }
 
-int NoteGrid::selectedRow() const {
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || !selectionModel()->hasSelection()) {
-        return -1;
+QString NoteGrid::keyOf(const DiaryEntry& e) {
+    if (e.isNote()) {
+        return QLatin1Char('N') + QString::number(e.noteId);
     }
-    return current.row();
+    // The day's other rows are known by what they say.
+    return QLatin1Char('K') + QString::number(static_cast<int>(e.kind)) + QLatin1Char('|') +
+           QString::number(e.date) + QLatin1Char('|') + e.subject;
+}
+
+int NoteGrid::currentRow() const {
+    const QModelIndex at = record_->index();
+    return at.isValid() ? at.row() : -1;
+}
+
+void NoteGrid::setCurrentRow(int index) {
+    record_->pick(index >= 0 && index < rowCount() ? model_->index(index, Subject) : QModelIndex());
 }
 
 bool NoteGrid::isExpanded(int index) const {
@@ -413,11 +437,26 @@ void NoteGrid::paintEvent(QPaintEvent* event) {
 void NoteGrid::mousePressEvent(QMouseEvent* event) {
     // A press starts a new click; only the release that ends a double click is its own.
     swallowRelease_ = false;
+    const CurrentRecord::UserAction action(*record_);
     QTableView::mousePressEvent(event);
 }
 
+void NoteGrid::mouseMoveEvent(QMouseEvent* event) {
+    const CurrentRecord::UserAction action(*record_);
+    QTableView::mouseMoveEvent(event);
+}
+
+void NoteGrid::focusInEvent(QFocusEvent* event) {
+    // The view's cursor put on the first row when the grid gets the focus is no pick.
+    const CurrentRecord::Change change(*record_);
+    QTableView::focusInEvent(event);
+}
+
 void NoteGrid::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
+    {
+        const CurrentRecord::UserAction action(*record_);
+        QTableView::mouseReleaseEvent(event);
+    }
     if (swallowRelease_) {
         swallowRelease_ = false;
         return;
@@ -427,14 +466,17 @@ void NoteGrid::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     const QModelIndex current = currentIndex();
-    if (current.isValid() && current.column() == Expand && selectedRow() >= 0) {
+    if (current.isValid() && current.column() == Expand && current.row() == currentRow()) {
         toggleExpanded(current.row());
     }
 }
 
 void NoteGrid::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex cell = indexAt(event->position().toPoint());
-    QTableView::mouseDoubleClickEvent(event);
+    {
+        const CurrentRecord::UserAction action(*record_);
+        QTableView::mouseDoubleClickEvent(event);
+    }
     swallowRelease_ = true;
     if (!cell.isValid() || event->button() != Qt::LeftButton) {
         return;
@@ -452,13 +494,14 @@ void NoteGrid::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Space:
-            if (selectedRow() >= 0) {
-                toggleExpanded(selectedRow());
+            if (currentRow() >= 0) {
+                toggleExpanded(currentRow());
                 return;
             }
             break;
         default:
             break;
     }
+    const CurrentRecord::UserAction action(*record_);
     QTableView::keyPressEvent(event);
 }

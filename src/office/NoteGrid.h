@@ -5,6 +5,7 @@
 
 #include "office/DiaryStore.h"
 
+class CurrentRecord;
 class NoteGridModel;
 
 // The grid of the diary and of the notes window: one row per entry with an urgency flag, an
@@ -14,8 +15,13 @@ class NoteGridModel;
 //
 // An expand mark toggles its row when the mouse is released with the selected cell in the
 // expand column; a double click toggles its row, except on the urgency cell, where it asks the
-// window to flip the note's flag (urgencyDoubleClicked). Enter and Space toggle the selected
+// window to flip the note's flag (urgencyDoubleClicked). Enter and Space toggle the current
 // row. Row numbers count from 0.
+//
+// The current entry follows the program's rule for every list (widgets/CurrentRecord.h): it is
+// known by its note (or, for the day's other rows, by what the row says), stays current while
+// notes are added and removed around it, and is announced once when the user or the program
+// changes it or when it leaves.
 class NoteGrid : public QTableView {
     Q_OBJECT
 public:
@@ -30,7 +36,8 @@ public:
     // Initial widths of the subject column and the body text, in pixels.
     void setSubjectWidth(int pixels);
 
-    // Replaces every row; all rows start collapsed and nothing is selected.
+    // Replaces every row; all rows start collapsed. The current entry stays current when the new
+    // rows hold it.
     void setRows(std::vector<DiaryEntry> rows);
     void insertRow(int index, DiaryEntry row);
     void removeRow(int index);
@@ -40,8 +47,9 @@ public:
     const DiaryEntry& entry(int index) const;
     // The row of that note, or -1.
     int findNote(qint64 noteId) const;
-    // The selected row, or -1 when none is selected.
-    int selectedRow() const;
+    // The current entry's row, or -1 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int index);
 
     bool isExpanded(int index) const;
     // Expands a collapsed row to the height its text needs, or collapses an expanded one.
@@ -50,11 +58,14 @@ public:
 Q_SIGNALS:
     // The urgency cell of that row was double-clicked.
     void urgencyDoubleClicked(int row);
+    void currentRecordChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -62,7 +73,10 @@ private:
     QRect bodyRect(int row) const;
     int bodyHeight(int row) const;
 
+    static QString keyOf(const DiaryEntry& entry);
+
     NoteGridModel* model_ = nullptr;
+    CurrentRecord* record_ = nullptr;
     // The release that ends a double click has been handled by the double click.
     bool swallowRelease_ = false;
 };

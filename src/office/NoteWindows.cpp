@@ -58,7 +58,7 @@ Note noteOf(const DiaryEntry& row) {
 }
 
 void deleteSelected(Workspace& workspace, const NoteGrid& grid, QWidget* parent) {
-    const int row = grid.selectedRow();
+    const int row = grid.currentRow();
     if (row < 0 || !grid.entry(row).isNote()) {
         return;
     }

@@ -305,12 +305,16 @@ void frmContactDetails::deleteContact() {
 }
 
 void frmContactDetails::refreshList() {
-    if (contactId_ < 0) {
+    auto* list = workspace_.find<frmContacts>();
+    if (!list) {
         return;
     }
-    if (auto* list = workspace_.find<frmContacts>()) {
-        list->contactChanged(contactId_);
+    if (contactId_ < 0) {
+        // A new contact never saved: nothing of it to show, but the list is rebuilt all the same.
+        list->restoreRemovedRows();
+        return;
     }
+    list->contactChanged(contactId_);
 }
 
 void frmContactDetails::reject() {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "office/ContactIndex.h"
 #include "office/ContactStore.h"
@@ -17,6 +18,7 @@
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "widgets/CurrentRecord.h"
 #include "widgets/NamedControls.h"
 
 namespace {
@@ -40,7 +42,19 @@ frmContacts::frmContacts(Workspace& workspace) : workspace_(workspace) {
 
     grdMatrix = new QTreeView(this);
     grdMatrix->setObjectName(QStringLiteral("grdMatrix"));
-    grdMatrix->setModel(index_);
+    // The contact the user is on stays theirs through every rebuild that still lists it.
+    record_ = CurrentRecord::attach(
+        *grdMatrix, *index_,
+        {[this](const QModelIndex& at) {
+             return at.isValid() && !index_->isGroup(at)
+                        ? QLatin1Char('C') + QString::number(index_->contactId(at))
+                        : QString();
+         },
+         [this](const QString& key) {
+             return key.startsWith(QLatin1Char('C'))
+                        ? index_->indexOf(QStringView(key).mid(1).toLongLong())
+                        : QModelIndex();
+         }});
     grdMatrix->setRootIsDecorated(false);
     grdMatrix->setItemsExpandable(false);
     grdMatrix->setExpandsOnDoubleClick(false);
@@ -93,6 +107,8 @@ void frmContacts::pLoadInfo(qint64 intID) {
         contacts.clear();
     }
     grdMatrix->setUpdatesEnabled(false);
+    // A rebuild lists every stored contact, those Delete took out of the list too.
+    removedRows_.clear();
     index_->fill(contacts);
     applyGroupStates();
     if (intID > 0) {
@@ -111,8 +127,7 @@ void frmContacts::select(const QModelIndex& index) {
     if (!index.isValid()) {
         return;
     }
-    grdMatrix->setCurrentIndex(index);
-    grdMatrix->scrollTo(index);
+    record_->pick(index);
 }
 
 void frmContacts::contactChanged(qint64 contactId) {
@@ -124,6 +139,7 @@ void frmContacts::contactChanged(qint64 contactId) {
                  })) {
         return;
     }
+    restoreRemovedRows();
     if (!contact) {
         index_->remove(contactId);
         return;
@@ -135,7 +151,17 @@ void frmContacts::contactChanged(qint64 contactId) {
 }
 
 void frmContacts::contactDeleted(qint64 contactId) {
+    restoreRemovedRows();
     index_->remove(contactId);
+}
+
+void frmContacts::restoreRemovedRows() {
+    for (const qint64 id : std::exchange(removedRows_, {})) {
+        const QModelIndex row = index_->indexOf(id);
+        if (row.isValid()) {
+            grdMatrix->setRowHidden(row.row(), row.parent(), false);
+        }
+    }
 }
 
 void frmContacts::toggle(int group) {
@@ -148,10 +174,10 @@ void frmContacts::toggle(int group) {
 }
 
 qint64 frmContacts::selectedContact() const {
-    const QModelIndex current = grdMatrix->currentIndex();
+    const QModelIndex current = record_->index();
     if (!current.isValid() || index_->isGroup(current) ||
-        !grdMatrix->selectionModel()->isSelected(current) ||
-        !index_->isOpen(index_->groupOf(current))) {
+        !index_->isOpen(index_->groupOf(current)) ||
+        grdMatrix->isRowHidden(current.row(), current.parent())) {
         return -1;
     }
     return index_->contactId(current);
@@ -189,7 +215,17 @@ void frmContacts::removeSelectedRow() {
             this) != Messages::Answer::Yes) {
         return;
     }
-    index_->remove(id);
+    // Only the list shown loses the row: the contact stays stored, its group keeps the stored
+    // count, and the row is back at the next rebuild (when a contact dialog closes).
+    const QModelIndex row = index_->indexOf(id);
+    if (!row.isValid()) {
+        return;
+    }
+    grdMatrix->setRowHidden(row.row(), row.parent(), true);
+    removedRows_.push_back(id);
+    if (selectedContact() < 0) {
+        record_->clear();
+    }
 }
 
 bool frmContacts::eventFilter(QObject* watched, QEvent* event) {

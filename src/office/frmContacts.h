@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 class ContactIndex;
+class CurrentRecord;
 class QPushButton;
 class QTreeView;
 class Workspace;
@@ -24,6 +26,9 @@ public:
     void contactChanged(qint64 contactId);
     // One contact was deleted: its row leaves the list.
     void contactDeleted(qint64 contactId);
+    // A contact dialog closed: the rows removed with Delete are listed again, as a rebuild
+    // lists them (contactChanged and contactDeleted do this too).
+    void restoreRemovedRows();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +46,9 @@ private:
 
     Workspace& workspace_;
     ContactIndex* index_ = nullptr;
+    CurrentRecord* record_ = nullptr;
+    // Contacts whose rows Delete took out of the list shown; they are still stored.
+    std::vector<qint64> removedRows_;
     QTreeView* grdMatrix = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdEdit = nullptr;

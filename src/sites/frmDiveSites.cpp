@@ -566,8 +566,7 @@ void frmDiveSites::loadSite(qint64 siteId) {
     showDescription(*site);
     shownAtLoad_ = fromFields();
     tabImages->showSite(siteId, pictures);
-    lstLogs->setRows(std::move(logs));
-    lstLogs->selectRow(0);
+    lstLogs->setRows(std::move(logs), ReportList::Fallback::FirstRecord);
     lblDivesLogged->setText(QString::number(lstLogs->rowCount()) +
                             QStringLiteral(" dives logged for this dive site:"));
     updateButtons();
@@ -668,7 +667,7 @@ void frmDiveSites::save() {
 // ---- Logs ------------------------------------------------------------------------------------
 
 void frmDiveSites::showRoster() {
-    const int row = lstLogs->selectedRow();
+    const int row = lstLogs->currentRow();
     if (row < 0) {
         return;
     }
@@ -680,7 +679,7 @@ void frmDiveSites::showRoster() {
 }
 
 void frmDiveSites::showLog() {
-    const int row = lstLogs->selectedRow();
+    const int row = lstLogs->currentRow();
     if (row < 0) {
         return;
     }

@@ -650,8 +650,7 @@ void frmStaff::showDiveLog() {
               DiveFormats::duration(d.timeIn, d.timeOut), d.maxDepth, QString::number(d.tripType)},
              {}});
     }
-    lstLog->setRows(std::move(rows));
-    lstLog->selectRow(0);
+    lstLog->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
     cmdExportUddf->setEnabled(lstLog->rowCount() > 0);
     cmdPrintLog->setEnabled(lstLog->rowCount() > 0);
 }
@@ -669,19 +668,25 @@ void frmStaff::showQualifications(const std::vector<StaffQualification>& list) {
         row.texts = {q.agency, q.course};
         rows.push_back(std::move(row));
     }
-    lstQualifications->setRows(std::move(rows));
-    lstQualifications->selectRow(0);
+    lstQualifications->setRows(std::move(rows), ReportList::Fallback::FirstRecord);
 }
 
 void frmStaff::showAgencies(const std::vector<StaffAgency>& list) {
+    // The agency the user was on stays theirs through a refill that still lists it.
+    const QListWidgetItem* was = lstAgencies->currentItem();
+    const qint64 kept = was ? was->data(Qt::UserRole).toLongLong() : -1;
     lstAgencies->clear();
+    int at = 0;
     for (const StaffAgency& a : list) {
+        if (a.id == kept) {
+            at = lstAgencies->count();
+        }
         auto* item = new QListWidgetItem(
             a.agency + QStringLiteral(" (") + a.agencyNo + QLatin1Char(')'), lstAgencies);
         item->setData(Qt::UserRole, PickLists::idData(a.id));
     }
     if (lstAgencies->count() > 0) {
-        lstAgencies->setCurrentRow(0);
+        lstAgencies->setCurrentRow(at);
     }
 }
 
@@ -1016,11 +1021,10 @@ void frmStaff::addQualification() {
 }
 
 void frmStaff::removeQualification() {
-    const int row = lstQualifications->selectedRow();
-    if (lstQualifications->rowCount() == 0 || row < 0) {
+    const qint64 qualification = lstQualifications->currentId();
+    if (qualification < 0) {
         return;
     }
-    const qint64 qualification = lstQualifications->id(row);
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The qualification could not be removed."), [&] {
                      Db db = workspace_.database().open();
@@ -1102,11 +1106,11 @@ void frmStaff::closeEvent(QCloseEvent* event) {
 }
 
 void frmStaff::showRoster() {
-    DiveLinks::showLoggedTrip(workspace_, *lstLog, lstLog->selectedRow());
+    DiveLinks::showLoggedTrip(workspace_, *lstLog, lstLog->currentRow());
 }
 
 void frmStaff::showLog() {
-    DiveLinks::showLoggedDive(workspace_, *lstLog, lstLog->selectedRow());
+    DiveLinks::showLoggedDive(workspace_, *lstLog, lstLog->currentRow());
 }
 
 void frmStaff::printLog() {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 // ---- Rows ----------------------------------------------------------------------------------
 
@@ -283,9 +284,43 @@ public:
     }
 
     void sortBy(int column, Qt::SortOrder direction) {
-        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        // Every index the view keeps (its cursor, its selection) follows its row.
+        const QModelIndexList before = persistentIndexList();
+        std::vector<int> placesBefore;
+        placesBefore.reserve(static_cast<size_t>(before.size()));
+        for (const QModelIndex& i : before) {
+            placesBefore.push_back(order[static_cast<size_t>(i.row())]);
+        }
         sortOrder(column, direction);
-        Q_EMIT layoutChanged();
+        if (!before.isEmpty()) {
+            std::vector<int> shownAt(ids.size(), -1);
+            for (size_t r = 0; r < order.size(); ++r) {
+                shownAt[static_cast<size_t>(order[r])] = static_cast<int>(r);
+            }
+            QModelIndexList after;
+            after.reserve(before.size());
+            for (qsizetype k = 0; k < before.size(); ++k) {
+                after << index(shownAt[static_cast<size_t>(placesBefore[static_cast<size_t>(k)])],
+                               before[k].column());
+            }
+            changePersistentIndexList(before, after);
+        }
+        Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    }
+
+    // Where a row of place `s` belongs among the shown rows other than `except`, sorted by
+    // `column`: its shown row once `except` is gone.
+    int sortedPositionWithout(size_t s, int except, int column, Qt::SortOrder direction) {
+        ensureSortKeys(column);
+        const auto less = comparator(direction);
+        const auto skip = order.begin() + except;
+        const auto low = std::upper_bound(order.begin(), skip, static_cast<int>(s), less);
+        if (low != skip) {
+            return static_cast<int>(low - order.begin());
+        }
+        const auto high = std::upper_bound(skip + 1, order.end(), static_cast<int>(s), less);
+        return static_cast<int>(high - order.begin()) - 1;
     }
 
     // Where a row of place `s` belongs in the shown order, sorted by `column`.
@@ -303,6 +338,11 @@ public:
     void endInsert() { endInsertRows(); }
     void beginRemove(int at) { beginRemoveRows({}, at, at); }
     void endRemove() { endRemoveRows(); }
+    bool beginMove(int from, int to) { return beginMoveRows({}, from, from, {}, to); }
+    void endMove() { endMoveRows(); }
+    void rowChanged(int at) {
+        Q_EMIT dataChanged(index(at, 0), index(at, std::max(width - 1, 0)));
+    }
 
     void dropSortKeys() {
         keyColumn = -1;
@@ -395,7 +435,14 @@ private:
 // ---- ReportList ----------------------------------------------------------------------------
 
 ReportList::ReportList(QWidget* parent) : QTableView(parent), model_(new Model(this)) {
-    setModel(model_);
+    record_ = CurrentRecord::attach(
+        *this, *model_,
+        {[this](const QModelIndex& index) { return recordKey(index.row()); },
+         [this](const QString& key) {
+             const int at = findRecord(key);
+             return at >= 0 ? model_->index(at, 0) : QModelIndex();
+         }});
+    connect(record_, &CurrentRecord::changed, this, &ReportList::currentRecordChanged);
     setShowGrid(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
@@ -416,25 +463,12 @@ ReportList::ReportList(QWidget* parent) : QTableView(parent), model_(new Model(t
             clickHeading(column);
         }
     });
-    connect(this, &QTableView::pressed, this, [this](const QModelIndex& index) {
-        if (!isSeparator(index.row())) {
-            Q_EMIT rowClicked(index.row());
-        }
-    });
+    // Reported once the double click is over, after the record it made current.
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!isSeparator(index.row())) {
-            Q_EMIT rowDoubleClicked(index.row());
+            doubleClickedRow_ = index.row();
         }
     });
-    // Moving through the rows with the keyboard picks a row just as a click does; a row that
-    // the program selects is not a pick.
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && !selecting_ && !pressing_ &&
-                    !isSeparator(current.row())) {
-                    Q_EMIT rowClicked(current.row());
-                }
-            });
 }
 
 ReportList::~ReportList() = default;
@@ -465,7 +499,8 @@ void ReportList::setSortable(bool sortable) {
     horizontalHeader()->setSectionsClickable(sortable);
 }
 
-void ReportList::setRows(std::vector<Row> rows) {
+void ReportList::setRows(std::vector<Row> rows, Fallback fallback) {
+    const Change change(*this);
     Rows packed(static_cast<int>(model_->headings.size()));
     qsizetype characters = 0;
     for (const Row& r : rows) {
@@ -500,10 +535,26 @@ void ReportList::setRows(std::vector<Row> rows) {
     if (sortColumn_ >= 0) {
         model_->sortBy(sortColumn_, sortOrder_);
     }
+    if (fallback == Fallback::FirstRecord && findRecord(record_->key()) < 0) {
+        pickFirstRecord();
+    }
 }
 
-void ReportList::setRows(Rows rows) {
+void ReportList::setRows(Rows rows, Fallback fallback) {
+    const Change change(*this);
     model_->reset(std::move(rows), sortColumn_, sortOrder_);
+    if (fallback == Fallback::FirstRecord && findRecord(record_->key()) < 0) {
+        pickFirstRecord();
+    }
+}
+
+void ReportList::pickFirstRecord() {
+    for (int i = 0; i < rowCount(); ++i) {
+        if (!recordKey(i).isEmpty()) {
+            setCurrentRow(i);
+            return;
+        }
+    }
 }
 
 ReportList::Rows ReportList::newRows() const {
@@ -520,13 +571,22 @@ void ReportList::setRow(int index, const Row& row) {
     if (index < 0 || index >= rowCount()) {
         return;
     }
-    const int selected = selectedRow();
-    removeRow(index);
-    insertRow(sortColumn_ >= 0 ? -1 : index, row);
-    if (selected == index) {
-        const int now = findId(row.id >= 0 ? row.id : leadingNumber(row.key));
-        selectRow(now);
+    const Change change(*this);
+    const size_t s = model_->store(row);
+    const int to = sortColumn_ >= 0
+                       ? model_->sortedPositionWithout(s, index, sortColumn_, sortOrder_)
+                       : index;
+    if (to == index) {
+        // In place: the view keeps its cursor, and nothing moves under the user's eyes.
+        model_->order[static_cast<size_t>(index)] = static_cast<int>(s);
+        model_->rowChanged(index);
+        return;
     }
+    // To its sorted place, as one move, so that every index the view keeps follows the row.
+    model_->beginMove(index, to > index ? to + 1 : to);
+    model_->order.erase(model_->order.begin() + index);
+    model_->order.insert(model_->order.begin() + to, static_cast<int>(s));
+    model_->endMove();
 }
 
 void ReportList::appendRow(const Row& row) {
@@ -667,23 +727,95 @@ QColor ReportList::cellColour(int index, int column) const {
     return model_->colours.value(model_->cellId(model_->place(index), column));
 }
 
-int ReportList::selectedRow() const {
-    const QModelIndexList selected = selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+QString ReportList::recordKey(int index) const {
+    if (index < 0 || index >= rowCount()) {
+        return {};
+    }
+    const size_t s = model_->place(index);
+    if (model_->flags_[s] & kSeparator) {
+        return {};
+    }
+    if (!model_->keys[s].isEmpty()) {
+        return model_->keys[s];
+    }
+    // A key never starts with "#": rows known by their id alone cannot be taken for keyed ones.
+    return model_->ids[s] >= 0 ? QLatin1Char('#') + QString::number(model_->ids[s]) : QString();
 }
 
-void ReportList::selectRow(int index) {
-    if (index < 0 || index >= rowCount() || isSeparator(index)) {
-        clearSelection();
-        return;
+int ReportList::findRecord(const QString& wanted) const {
+    if (wanted.isEmpty()) {
+        return -1;
     }
-    const QModelIndex i = model_->index(index, 0);
-    selecting_ = true;
-    selectionModel()->setCurrentIndex(
-        i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    selecting_ = false;
-    scrollTo(i);
+    const int rows = rowCount();
+    if (wanted.startsWith(QLatin1Char('#'))) {
+        const qint64 id = QStringView(wanted).mid(1).toLongLong();
+        for (int i = 0; i < rows; ++i) {
+            const size_t s = model_->place(i);
+            if (model_->ids[s] == id && model_->keys[s].isEmpty() &&
+                !(model_->flags_[s] & kSeparator)) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    for (int i = 0; i < rows; ++i) {
+        const size_t s = model_->place(i);
+        if (model_->keys[s] == wanted && !(model_->flags_[s] & kSeparator)) {
+            return i;
+        }
+    }
+    return -1;
 }
+
+bool ReportList::hasCurrent() const {
+    return currentRow() >= 0;
+}
+
+int ReportList::currentRow() const {
+    const QModelIndex at = record_->index();
+    return at.isValid() ? at.row() : -1;
+}
+
+qint64 ReportList::currentId() const {
+    return id(currentRow());
+}
+
+QString ReportList::currentKey() const {
+    return key(currentRow());
+}
+
+void ReportList::setCurrentRow(int index) {
+    record_->pick(recordKey(index).isEmpty() ? QModelIndex() : model_->index(index, 0));
+}
+
+bool ReportList::setCurrentId(qint64 wanted) {
+    const int at = findId(wanted);
+    if (at < 0) {
+        return false;
+    }
+    setCurrentRow(at);
+    return true;
+}
+
+bool ReportList::setCurrentKey(const QString& wanted) {
+    const int at = findKey(wanted);
+    if (at < 0 || isSeparator(at)) {
+        return false;
+    }
+    setCurrentRow(at);
+    return true;
+}
+
+void ReportList::clearCurrent() {
+    record_->clear();
+}
+
+ReportList::Change::Change(ReportList& list, Announce announce)
+    : quiet_(announce == Quiet ? std::optional<QSignalBlocker>(std::in_place, &list)
+                               : std::nullopt),
+      inner_(*list.record_) {}
+
+ReportList::Change::~Change() = default;
 
 void ReportList::clickHeading(int column) {
     if (column == sortColumn_) {
@@ -695,6 +827,8 @@ void ReportList::clickHeading(int column) {
     horizontalHeader()->setSortIndicatorShown(true);
     horizontalHeader()->setSortIndicator(sortColumn_, sortOrder_);
     model_->sortBy(sortColumn_, sortOrder_);
+    // The user's record stays theirs, and in sight, wherever the sort put it.
+    record_->reveal();
 }
 
 void ReportList::setDragText(std::function<QString(int)> dragText) {
@@ -721,7 +855,7 @@ void ReportList::setAcceptsTextDrops(bool accepts) {
 
 void ReportList::startDrag(Qt::DropActions supportedActions) {
     Q_UNUSED(supportedActions);
-    const int r = selectedRow();
+    const int r = currentRow();
     const QString text = dragText(r);
     if (text.isEmpty()) {
         return;
@@ -734,11 +868,10 @@ void ReportList::startDrag(Qt::DropActions supportedActions) {
 }
 
 void ReportList::mousePressEvent(QMouseEvent* event) {
-    // A press reports its row once, through `pressed`; the current-row change it causes is not
-    // a second pick.
-    pressing_ = true;
-    QTableView::mousePressEvent(event);
-    pressing_ = false;
+    {
+        const CurrentRecord::UserAction action(*record_);
+        QTableView::mousePressEvent(event);
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     if (!index.isValid() || index.column() != 0 || icon(index.row()).isNull() ||
         isSeparator(index.row())) {
@@ -751,6 +884,49 @@ void ReportList::mousePressEvent(QMouseEvent* event) {
     if (event->position().x() <= std::max(iconRight, fallbackRight)) {
         Q_EMIT iconClicked(index.row());
     }
+}
+
+void ReportList::mouseMoveEvent(QMouseEvent* event) {
+    const CurrentRecord::UserAction action(*record_);
+    QTableView::mouseMoveEvent(event);
+}
+
+void ReportList::mouseReleaseEvent(QMouseEvent* event) {
+    const CurrentRecord::UserAction action(*record_);
+    QTableView::mouseReleaseEvent(event);
+}
+
+void ReportList::mouseDoubleClickEvent(QMouseEvent* event) {
+    doubleClickedRow_ = -1;
+    {
+        const CurrentRecord::UserAction action(*record_);
+        QTableView::mouseDoubleClickEvent(event);
+    }
+    const int row = std::exchange(doubleClickedRow_, -1);
+    if (row >= 0 && row < rowCount()) {
+        Q_EMIT rowDoubleClicked(row);
+    }
+}
+
+void ReportList::keyPressEvent(QKeyEvent* event) {
+    const CurrentRecord::UserAction action(*record_);
+    QTableView::keyPressEvent(event);
+}
+
+void ReportList::focusInEvent(QFocusEvent* event) {
+    // The view puts its cursor on the first row when it gets the focus without one: that is no
+    // pick of the user's.
+    const Change change(*this);
+    QTableView::focusInEvent(event);
+}
+
+QModelIndex ReportList::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last record, as in every list, not to the first and last
+    // column of a table.
+    if (action == MoveHome || action == MoveEnd) {
+        modifiers |= Qt::ControlModifier;
+    }
+    return QTableView::moveCursor(action, modifiers);
 }
 
 void ReportList::dragEnterEvent(QDragEnterEvent* event) {

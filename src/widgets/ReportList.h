@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QSignalBlocker>
 #include <QIcon>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "widgets/CurrentRecord.h"
 
 class QByteArrayView;
 
@@ -15,7 +19,22 @@ class QByteArrayView;
 // clicking it again reverses the order. The texts of all rows live in one block, so that tens of
 // thousands of rows fill and show at once; a change to one record changes one row.
 //
-// Row numbers are the rows as the user sees them, in the shown order.
+// The record the user sees, and the rows that are no record:
+// - The list has at most one current record, highlighted, known by its key (or its id for rows
+//   without a key), never by its row number. It stays current through a heading sort, `setRow`,
+//   the removal or insertion of other rows, and `setRows` with rows that still hold it.
+// - Only the user (mouse; arrows, Home/End, Page Up/Down, typing a letter) and the program's
+//   picks (`setCurrentRow`, `setCurrentId`, `setCurrentKey`, `clearCurrent`) change it; a
+//   refresh never does. Every change reaches the window once, by `currentRecordChanged`, after
+//   the event or call that made it is over.
+// - When the current record itself leaves (its row removed, a refill without it), the list has
+//   no current record and says so by the same signal; the window treats it like any other change.
+// - A separator row is no record: moving onto it, by mouse or keyboard, leaves no record
+//   current. Lists whose order means something (groups, a log) are made unsortable.
+// - A window acts on `currentId()` / `currentKey()`, and its panel shows that record.
+//
+// Row numbers are the rows as the user sees them, in the shown order; they change with every
+// sort and refresh, so keep a key, never a row number, across them.
 class ReportList : public QTableView {
     Q_OBJECT
 public:
@@ -71,15 +90,18 @@ public:
     // Whether a click on a heading sorts (lists whose order means something say no).
     void setSortable(bool sortable);
 
-    void setRows(std::vector<Row> rows);
-    void setRows(Rows rows);
+    // What becomes current when a fill no longer holds the current record: no record, or the
+    // first record of the new rows (announced once either way).
+    enum class Fallback { NoRecord, FirstRecord };
+    void setRows(std::vector<Row> rows, Fallback fallback = Fallback::NoRecord);
+    void setRows(Rows rows, Fallback fallback = Fallback::NoRecord);
     // Empty rows for a fill of these columns, with room for as many rows and characters as the
     // list holds now: a list filled again is usually about as long as before.
     Rows newRows() const;
     void clear();
 
-    // One row changed: it takes the place it has, or joins the list (in sorted place when the
-    // list is sorted, else at the end), or leaves it.
+    // One row changed: it keeps its place, or moves to its sorted place when the list is sorted.
+    // A current record stays current (a row given another key is another record).
     void setRow(int index, const Row& row);
     void appendRow(const Row& row);
     void insertRow(int index, const Row& row);
@@ -104,9 +126,34 @@ public:
     bool cellBold(int index, int column) const;
     QColor cellColour(int index, int column) const;
 
-    // The selected row, or -1.
-    int selectedRow() const;
-    void selectRow(int index);
+    // The current record: its shown row (-1 when there is none), its id and its key.
+    bool hasCurrent() const;
+    int currentRow() const;
+    qint64 currentId() const;
+    QString currentKey() const;
+    // The program's picks, announced like the user's. A row out of range or a separator picks no
+    // record; an id or key not listed picks nothing and gives false.
+    void setCurrentRow(int index);
+    bool setCurrentId(qint64 id);
+    bool setCurrentKey(const QString& key);
+    void clearCurrent();
+
+    // Groups several changes of the rows and picks, so that the window hears of the current
+    // record once, at the end, and only when it differs from the one current at the start.
+    // A quiet change tells the window nothing: it brings its panel up to date itself.
+    class Change {
+    public:
+        enum Announce { Announced, Quiet };
+        explicit Change(ReportList& list, Announce announce = Announced);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        // Made first and ended last: the announcement at the end is then held back.
+        std::optional<QSignalBlocker> quiet_;
+        CurrentRecord::Change inner_;
+    };
 
     // Sorting as a click on the heading of `column` does.
     void clickHeading(int column);
@@ -124,7 +171,9 @@ public:
     static qint64 leadingNumber(const QString& key);
 
 Q_SIGNALS:
-    void rowClicked(int row);
+    // The current record changed (see above); read it with currentId() or currentKey().
+    void currentRecordChanged();
+    // A double click on a record's row (which the press made current).
     void rowDoubleClicked(int row);
     // A click on the icon of a row (in the first column).
     void iconClicked(int row);
@@ -133,18 +182,29 @@ Q_SIGNALS:
 protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     class Model;
+    // The key a row's record is known by; empty for a separator or a row without id or key.
+    QString recordKey(int index) const;
+    int findRecord(const QString& recordKey) const;
+    void pickFirstRecord();
+
     Model* model_;
+    CurrentRecord* record_ = nullptr;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool sortable_ = true;
     std::function<QString(int)> dragText_;
     bool acceptsDrops_ = false;
-    bool selecting_ = false;
-    bool pressing_ = false;
+    int doubleClickedRow_ = -1;
 };

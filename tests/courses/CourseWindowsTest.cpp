@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
@@ -79,11 +80,31 @@ protected:
         return SchoolRows(d).customer(
             {.first = QString::fromUtf8(first), .last = QString::fromUtf8(last)});
     }
-    QWidget* openCourses() { return world.workspace().show(QStringLiteral("frmCourses")); }
+    QWidget* openCourses() {
+        QWidget* w = world.workspace().show(QStringLiteral("frmCourses"));
+        // A date settles after a pause of the user's; the tests pause briefly.
+        if (auto* timer = w->findChild<QTimer*>(QStringLiteral("dateSettle"))) {
+            timer->setInterval(kSettle);
+        }
+        return w;
+    }
+    // Waits as a user would between two clicks on the date arrows, so that the next one is a
+    // click of its own and not the holding of the button.
+    void settle(QWidget* window) {
+        auto* timer = window->findChild<QTimer*>(QStringLiteral("dateSettle"));
+        if (!timer) {
+            return;  // a dialog's arrows
+        }
+        EXPECT_TRUE(QTest::qWaitFor([timer] { return !timer->isActive(); }, 5000));
+    }
+    static constexpr int kSettle = 20;
     QWidget* courses() { return world.workspace().find(QStringLiteral("frmCourses")); }
     CourseHandOff* handOff() { return dynamic_cast<CourseHandOff*>(courses()); }
     void click(QWidget* window, const char* name) {
         QTest::mouseClick(control<QPushButton>(window, name), Qt::LeftButton);
+        if (QByteArray(name).startsWith("cmdLeft") || QByteArray(name).startsWith("cmdRight")) {
+            settle(window);
+        }
     }
     void choose(QWidget* window, const char* combo, const QString& text) {
         auto* box = control<QComboBox>(window, combo);
@@ -253,7 +274,9 @@ TEST_F(CourseWindows, InstructorModeAndItsRangeButtons) {
     EXPECT_FALSE(control<QCheckBox>(w, "chkSelectCompleted")->isEnabled());
     EXPECT_EQ(runs(w)->rowCount(), 0);
     start->setDate(QDate(2025, 1, 10));
+    settle(w);
     end->setDate(QDate(2025, 1, 10));
+    settle(w);
     EXPECT_EQ(column(runs(w), 1), QStringList{"10/01/2025"});
     // At equal dates the start cannot pass the end, nor the end the start.
     click(w, "cmdRight1");
@@ -261,6 +284,7 @@ TEST_F(CourseWindows, InstructorModeAndItsRangeButtons) {
     click(w, "cmdLeft2");
     EXPECT_EQ(end->date(), QDate(2025, 1, 10));
     start->setDate(QDate(2025, 2, 1));
+    settle(w);
     EXPECT_EQ(start->date(), QDate(2025, 1, 10));
     click(w, "cmdRight2");
     click(w, "cmdRight1");
@@ -399,7 +423,7 @@ TEST_F(CourseWindows, StudentsAreAddedByNameAndRemovedKeepingUnsavedDetails) {
     EXPECT_EQ(column(runs(w), 5), QStringList{"2"});
     // The date typed but not saved is still there, and is saved with the details.
     EXPECT_EQ(start->date(), today.addDays(-6));
-    students(w)->selectRow(1);
+    students(w)->setCurrentRow(1);
     click(w, "cmdDeleteSelected");
     EXPECT_EQ(column(students(w), 1), QStringList{"O'Brien 100%"});
     EXPECT_EQ(column(runs(w), 5), QStringList{"1"});
@@ -467,7 +491,7 @@ TEST_F(CourseWindows, ARunStartingLaterIsCompletedOnItsStartAndStaysListed) {
               number(today.addDays(10)));
     handOff()->gotoCourse(r);
     EXPECT_EQ(tabs(w)->currentIndex(), 1);
-    EXPECT_EQ(runs(w)->id(runs(w)->selectedRow()), r);
+    EXPECT_EQ(runs(w)->id(runs(w)->currentRow()), r);
     // A run stored ending before it began is not listed: the selection stays in view.
     const qint64 odd = run(20250110, true, 20250101);
     handOff()->gotoCourse(odd);
@@ -558,13 +582,13 @@ TEST_F(CourseWindows, ShowSelectedCourseLandsOnThatRunsDetails) {
     ASSERT_EQ(list->rowCount(), 2);
     auto* show = control<QPushButton>(r, "btnShowCourse");
     EXPECT_TRUE(show->isEnabled());
-    list->selectRow(list->findId(early));
+    list->setCurrentRow(list->findId(early));
     QTest::mouseClick(show, Qt::LeftButton);
     QWidget* w = courses();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(tabs(w)->currentIndex(), 1);
-    EXPECT_EQ(runs(w)->id(runs(w)->selectedRow()), early);
+    EXPECT_EQ(runs(w)->id(runs(w)->currentRow()), early);
     EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate(2024, 3, 1));
     EXPECT_EQ(control<QDateEdit>(w, "DTDetailsStart")->date(), QDate(2024, 3, 1));
 
@@ -572,7 +596,7 @@ TEST_F(CourseWindows, ShowSelectedCourseLandsOnThatRunsDetails) {
     const QPoint at = list->visualRect(list->model()->index(list->findId(later), 0)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(runs(w)->id(runs(w)->selectedRow()), later);
+    EXPECT_EQ(runs(w)->id(runs(w)->currentRow()), later);
     EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), QDate(2025, 3, 1));
 
     // A run that is gone opens nothing, and leaves no hidden window behind.
@@ -581,7 +605,7 @@ TEST_F(CourseWindows, ShowSelectedCourseLandsOnThatRunsDetails) {
         Db d = db();
         d.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {Db::id(early)});
     }
-    list->selectRow(list->findId(early));
+    list->setCurrentRow(list->findId(early));
     QTest::mouseClick(show, Qt::LeftButton);
     EXPECT_EQ(courses(), nullptr);
 }
@@ -662,7 +686,7 @@ TEST_F(CourseWindows, ANewCourseIsCreatedAndShown) {
     EXPECT_EQ(q.value(4).toInt(), 0);
     EXPECT_EQ(tabs(w)->currentIndex(), 1);
     EXPECT_EQ(control<QDateEdit>(w, "dtDate")->date(), today.addDays(1));
-    EXPECT_EQ(runs(w)->id(runs(w)->selectedRow()), q.value(5).toLongLong());
+    EXPECT_EQ(runs(w)->id(runs(w)->currentRow()), q.value(5).toLongLong());
 }
 
 TEST_F(CourseWindows, WithNoAgencyShownTheDialogShowsBothPlaceholdersAndClosesWithItsOwner) {
@@ -736,7 +760,7 @@ TEST_F(CourseWindows, ARunOrParticipantGoneMeanwhileStopsSilently) {
     click(w, "cmdComplete");
     control<QLineEdit>(w, "txtStudentName")->setText(QStringLiteral("Bo"));
     click(w, "cmdAddStudent");
-    students(w)->selectRow(0);
+    students(w)->setCurrentRow(0);
     click(w, "cmdDeleteSelected");
     EXPECT_TRUE(world.messages.shown().empty());
     EXPECT_EQ(count("SELECT count(*) FROM Student_Courses"), 0);

@@ -242,7 +242,7 @@ TEST_F(CustomerWindows, ViewingOpensTheRecordOnTheSelectedCustomer) {
     QWidget* window = openSearch();
     search(window);
     auto* list = control<ReportList>(window, "searchList");
-    list->selectRow(list->findId(ana));
+    list->setCurrentRow(list->findId(ana));
     click(window, "btnViewStudent");
     ASSERT_NE(record(), nullptr);
     EXPECT_EQ(recordId(), ana);
@@ -263,7 +263,7 @@ TEST_F(CustomerWindows, ViewingOpensTheRecordOnTheSelectedCustomer) {
         Db db = world.database().open();
         db.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {Db::id(ana)});
     }
-    list->selectRow(list->findId(ana));
+    list->setCurrentRow(list->findId(ana));
     click(window, "btnViewStudent");
     EXPECT_EQ(recordId(), ben);
 }

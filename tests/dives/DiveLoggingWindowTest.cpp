@@ -133,7 +133,7 @@ protected:
     void selectRow(const QString& name) {
         for (int i = 0; i < list()->rowCount(); ++i) {
             if (!list()->isSeparator(i) && list()->text(i, 0) == name) {
-                list()->selectRow(i);
+                list()->setCurrentRow(i);
                 return;
             }
         }
@@ -507,7 +507,7 @@ TEST_F(DiveLoggingWindow, ADiveLoggedHereReachesThePeoplesLogsAndTheirLinksComeB
     EXPECT_EQ(customerLog->text(0, 1), QStringLiteral("2"));
     pick(combo("cmbDive"), 0);
     ASSERT_EQ(combo("cmbDive")->currentIndex(), 0);
-    customerLog->selectRow(0);
+    customerLog->setCurrentRow(0);
     auto* showLog = control<QPushButton>(customer, "cmdShowLog");
     ASSERT_TRUE(showLog->isEnabled());
     showLog->click();
@@ -527,7 +527,7 @@ TEST_F(DiveLoggingWindow, ADiveLoggedHereReachesThePeoplesLogsAndTheirLinksComeB
     auto* staffLog = control<ReportList>(staff, "lstLog");
     ASSERT_EQ(staffLog->rowCount(), 1);
     pick(combo("cmbDive"), 2);
-    staffLog->selectRow(0);
+    staffLog->setCurrentRow(0);
     control<QPushButton>(staff, "cmdShowLog")->click();
     EXPECT_EQ(combo("cmbDive")->currentIndex(), 1);
     EXPECT_EQ(count("SELECT count(*) FROM dives"), trips) << "no trip is made on the way";
@@ -539,7 +539,7 @@ TEST_F(DiveLoggingWindow, ADiveLoggedHereReachesThePeoplesLogsAndTheirLinksComeB
     ASSERT_EQ(siteLog->rowCount(), 3) << "the trip's three dives at the site";
     for (int i = 0; i < siteLog->rowCount(); ++i) {
         if (siteLog->text(i, 4) == QStringLiteral("3")) {
-            siteLog->selectRow(i);
+            siteLog->setCurrentRow(i);
         }
     }
     control<QPushButton>(sites, "cmdShowLog")->click();

@@ -171,7 +171,7 @@ TEST_F(EquipmentTab, TheTreeShowsTypesClosedOneOpenAtATimeWithTakenAndOutItemsGr
     const QString bcd = QStringLiteral("BCD ") + key("TYPE", kBcd);
     const QString regulator = QStringLiteral("Regulator ") + key("TYPE", kRegulator);
     // Ana is selected first; the wetsuits are all deleted and have no node.
-    EXPECT_EQ(list2()->selectedRow(), 0);
+    EXPECT_EQ(list2()->currentRow(), 0);
     EXPECT_EQ(shown(), bcd + QStringLiteral(" +|") + regulator + QStringLiteral(" +"));
 
     clickNode(typeNode(QStringLiteral("BCD")));
@@ -224,7 +224,9 @@ TEST_F(EquipmentTab, HideOutTrueLetsOutItemsBeTakenButNotThoseOfAnotherEntry) {
         if (!roster()) {
             open();
         }
-        pickRow(2);  // Bo
+        // Away and back to Bo: the tree reads the setting when it is filled for a person.
+        pickRow(0);
+        pickRow(2);
         clickNode(typeNode(QStringLiteral("Regulator")));
         QTreeWidgetItem* apex = itemNode(typeNode(QStringLiteral("Regulator")), QStringLiteral("Apex 1"));
         ASSERT_NE(apex, nullptr) << c.setting;
@@ -353,7 +355,7 @@ TEST_F(EquipmentTab, ARosterRefreshKeepsThePersonPickedOnTheEquipmentTab) {
     open();
     pickRow(2);
     dynamic_cast<RosterHandOff*>(roster())->popParticipantList(false);
-    EXPECT_EQ(list2()->selectedRow(), 2);
+    EXPECT_EQ(list2()->currentRow(), 2);
     // The tree stands for Bo: the BCD Ana holds is grey.
     clickNode(typeNode(QStringLiteral("BCD")));
     EXPECT_FALSE(itemNode(typeNode(QStringLiteral("BCD")), QStringLiteral("Drift 07"))->flags() &

@@ -226,7 +226,7 @@ TEST_F(MixedGasesWindow, RemovingAsksFirstAndAnEmptyListAsksNothing) {
     enter("txto2", QStringLiteral("36"));
     click("cmdAdd");
     ASSERT_EQ(gases()->rowCount(), 2);
-    gases()->selectRow(0);
+    gases()->setCurrentRow(0);
     world.messages.answer(Messages::Answer::No);
     click("cmdDelete");
     EXPECT_EQ(world.messages.last()->text,

@@ -120,8 +120,7 @@ protected:
                QLatin1Char(' ') + box("txtTotalMixedGas")->text();
     }
     void selectRow(int row) {
-        list()->selectRow(row);
-        Q_EMIT list()->rowClicked(row);
+        list()->setCurrentRow(row);
     }
     void clickIcon(ReportList* l, int row) {
         ws().activate(roster());
@@ -408,7 +407,7 @@ TEST_F(RosterWindow, TheEditListsFollowTheSelectedRowAndWriteOnlyWhatIsPicked) {
         99);
     // The entry moved to its new group and stays selected.
     EXPECT_EQ(rowsOf(list(), 4), QStringLiteral("Bo|Wizard|1|2 - Al|Student|15|none"));
-    EXPECT_EQ(list()->id(list()->selectedRow()), a);
+    EXPECT_EQ(list()->id(list()->currentRow()), a);
     EXPECT_EQ(combo("cmbGroup")->currentText(), QStringLiteral("none"));
     pick(combo("cmbTanks"), QStringLiteral("4"));
     pick(combo("cmbRole"), QStringLiteral("DM"));
@@ -881,7 +880,7 @@ TEST_F(RosterLinks, TheCustomerAndStaffLogsShowTheSelectedDivesTrip) {
     auto* staffTabs = control<QTabWidget>(staff, "TabStrip1");
     staffTabs->setCurrentIndex(staffTabs->count() - 1);
     ASSERT_EQ(control<ReportList>(staff, "lstLog")->rowCount(), 1);
-    EXPECT_EQ(control<ReportList>(staff, "lstLog")->selectedRow(), 0);
+    EXPECT_EQ(control<ReportList>(staff, "lstLog")->currentRow(), 0);
     EXPECT_TRUE(control<QPushButton>(staff, "cmdShowRoster")->isEnabled());
     control<QPushButton>(staff, "cmdShowRoster")->click();
     EXPECT_EQ(stand->shown.last(), QStringLiteral("20250101|Night|2"));

@@ -74,7 +74,7 @@ protected:
         return names.join(QLatin1Char(' '));
     }
     QString selected() {
-        const int row = types()->selectedRow();
+        const int row = types()->currentRow();
         return row < 0 ? QStringLiteral("-") : types()->text(row, 0);
     }
     void select(int row) {

@@ -474,17 +474,37 @@ TEST_F(EquipmentStoreTest, MovingATypeSwapsItWithItsNeighbour) {
     const struct {
         qint64 type;
         bool up;
-        bool moved;
+        std::optional<int> to;
         QStringList expected;
     } steps[] = {
-        {b, true, true, {"B:1", "A:2", "C:3"}},   {b, true, false, {"B:1", "A:2", "C:3"}},
-        {c, false, false, {"B:1", "A:2", "C:3"}}, {a, false, true, {"B:1", "C:2", "A:3"}},
-        {a, true, true, {"B:1", "A:2", "C:3"}},   {4242, true, false, {"B:1", "A:2", "C:3"}},
+        {b, true, 0, {"B:1", "A:2", "C:3"}},          {b, true, std::nullopt, {"B:1", "A:2", "C:3"}},
+        {c, false, std::nullopt, {"B:1", "A:2", "C:3"}}, {a, false, 2, {"B:1", "C:2", "A:3"}},
+        {a, true, 1, {"B:1", "A:2", "C:3"}},          {4242, true, std::nullopt, {"B:1", "A:2", "C:3"}},
     };
     for (const auto& s : steps) {
-        EXPECT_EQ(store.moveType(s.type, s.up), s.moved);
+        EXPECT_EQ(store.moveType(s.type, s.up), s.to);
         EXPECT_EQ(typeOrder(), s.expected);
     }
+}
+
+TEST_F(EquipmentStoreTest, AMoveNextToAGapInTheOrderMovesAndNumbersTheOrderAgain) {
+    db.exec(QStringLiteral("DELETE FROM Equipment_type"));
+    const qint64 a = rows.equipmentType(QStringLiteral("A"));
+    const qint64 b = rows.equipmentType(QStringLiteral("B"));
+    const qint64 c = rows.equipmentType(QStringLiteral("C"));
+    // A gap (no 2) and a position past the count, as an older file may hold them.
+    db.exec(QStringLiteral("UPDATE Equipment_type SET colorder = 5 WHERE id = ?"), {Db::id(b)});
+    db.exec(QStringLiteral("UPDATE Equipment_type SET colorder = 3 WHERE id = ?"), {Db::id(c)});
+    ASSERT_EQ(typeOrder(), (QStringList{"A:1", "C:3", "B:5"}));
+    EXPECT_EQ(store.moveType(c, true), 0);
+    EXPECT_EQ(typeOrder(), (QStringList{"C:1", "A:2", "B:3"}));
+    EXPECT_EQ(store.moveType(a, false), 2);
+    EXPECT_EQ(typeOrder(), (QStringList{"C:1", "B:2", "A:3"}));
+}
+
+TEST_F(EquipmentStoreTest, ANewTypeNameIsStoredWithoutTheBlanksAroundIt) {
+    const qint64 added = store.addType(QStringLiteral("  Reef hook \t"), false);
+    EXPECT_EQ(store.type(added)->name, QStringLiteral("Reef hook"));
 }
 
 TEST_F(EquipmentStoreTest, AddedTypesGoLastWithBackticksAndTheirHiddenFlag) {

@@ -273,7 +273,7 @@ TEST_F(EquipmentWindows, TheListShowsEachItemsStateAndTheTypesComeInTheirOrder) 
         }
     }
     EXPECT_FALSE(list->isColumnHidden(0));
-    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(counters(), QStringLiteral("3 1 1 1 0"));
 
     types->setCurrentIndex(1);
@@ -300,7 +300,7 @@ TEST_F(EquipmentWindows, TheModelColumnHidesWithoutModelsAndComesBack) {
     EXPECT_GT(items()->columnWidth(0), 0);
     EXPECT_EQ(shopIds(), (QStringList{"M1", "M2", "07"}));
     // The window goes to the first row after adding.
-    EXPECT_EQ(items()->selectedRow(), 0);
+    EXPECT_EQ(items()->currentRow(), 0);
     // Deleting the one item with a model hides the column again.
     clickRow(items(), 2);
     world.messages.answer(Messages::Answer::Yes);
@@ -495,7 +495,7 @@ TEST_F(EquipmentWindows, TheSelectedPositionStaysAfterHiringOrDeletingTheLastRow
     frmEquipment* window = openEquipment();
     clickRow(items(), 2);
     hireSelected(QStringLiteral("Ana"), QStringLiteral("2"));
-    EXPECT_EQ(items()->selectedRow(), 2);
+    EXPECT_EQ(items()->currentRow(), 2);
     EXPECT_EQ(items()->text(2, 2), QStringLiteral("Yes"));
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
@@ -506,7 +506,7 @@ TEST_F(EquipmentWindows, TheSelectedPositionStaysAfterHiringOrDeletingTheLastRow
     EXPECT_EQ(question.buttons, Messages::Buttons::YesNo);
     EXPECT_EQ(world.messages.last()->text, QStringLiteral("Deleted"));
     EXPECT_EQ(shopIds(), (QStringList{"01", "02"}));
-    EXPECT_EQ(items()->selectedRow(), 1);
+    EXPECT_EQ(items()->currentRow(), 1);
     EXPECT_EQ(control<QLineEdit>(window, "txtShopID")->text(), QStringLiteral("02"));
     EXPECT_EQ(counters(), QStringLiteral("2 2 0 0 0"));
     // The deleted item's open hire stays as it was.
@@ -519,7 +519,7 @@ TEST_F(EquipmentWindows, TheSelectedPositionStaysAfterHiringOrDeletingTheLastRow
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
     EXPECT_EQ(shopIds(), QStringList{"02"});
-    EXPECT_EQ(items()->selectedRow(), 0);
+    EXPECT_EQ(items()->currentRow(), 0);
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
     EXPECT_EQ(items()->rowCount(), 0);
@@ -565,7 +565,7 @@ TEST_F(EquipmentWindows, TheServiceWindowSavesToItsOwnItemWhileTheInventoryMoves
             .toLongLong(),
         0);
     EXPECT_EQ(items()->text(0, 5), QStringLiteral("02/05/2026"));
-    EXPECT_EQ(items()->selectedRow(), 1);
+    EXPECT_EQ(items()->currentRow(), 1);
 
     // Unticked, the item has no service day; an item without one starts on today.
     clickRow(items(), 0);
@@ -669,12 +669,15 @@ TEST_F(EquipmentWindows, EditingTheShopIdRefusesDuplicatesInTheType) {
         EXPECT_EQ(world.messages.last()->text,
                   QStringLiteral("Sorry, there is already an item of this type with the same shop "
                                  "ID. Please enter another ID"));
-        EXPECT_EQ(box->text(), QLatin1String(taken));
+        // The stored ID is back in the box, ready to be typed over.
+        EXPECT_EQ(box->text(), QStringLiteral("02")) << taken;
+        EXPECT_EQ(box->selectedText(), QStringLiteral("02")) << taken;
     }
     EXPECT_EQ(value(QStringLiteral("SELECT shop_id FROM Equipment_Stock WHERE id = ?"), {Db::id(b)})
                   .toString(),
               QStringLiteral("02"));
-    // Another type's ID is free here; the position stays while the item moves to its place.
+    // Another type's ID is free here. The renamed item moves to its place and stays the one
+    // shown: the next edit is still its own.
     type(window, "txtShopID", QStringLiteral("77"));
     world.messages.clear();
     click(window, "cmdEditShopID");
@@ -683,8 +686,15 @@ TEST_F(EquipmentWindows, EditingTheShopIdRefusesDuplicatesInTheType) {
     type(window, "txtShopID", QStringLiteral("00"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(shopIds(), (QStringList{"00", "01"}));
-    EXPECT_EQ(items()->selectedRow(), 1);
-    EXPECT_EQ(box->text(), QStringLiteral("01"));
+    EXPECT_EQ(items()->currentId(), b);
+    EXPECT_EQ(items()->currentRow(), 0);
+    EXPECT_EQ(box->text(), QStringLiteral("00"));
+    type(window, "txtShopID", QStringLiteral("03"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(value(QStringLiteral("SELECT shop_id FROM Equipment_Stock WHERE id = ?"), {Db::id(b)})
+                  .toString(),
+              QStringLiteral("03"));
+    EXPECT_EQ(shopIds(), (QStringList{"01", "03"}));
 }
 
 TEST_F(EquipmentWindows, WithoutAnyTypeOnlyCloseWorks) {
@@ -721,7 +731,7 @@ TEST_F(EquipmentWindows, CloseHidesAndShowingAgainKeepsTheChosenTypeAndRow) {
     EXPECT_EQ(openEquipment(), window);
     EXPECT_TRUE(frameVisible(window));
     EXPECT_EQ(control<QComboBox>(window, "cmbType")->currentText(), QStringLiteral("Fins"));
-    EXPECT_EQ(items()->selectedRow(), 1);
+    EXPECT_EQ(items()->currentRow(), 1);
 }
 
 TEST_F(EquipmentWindows, ATypeDeletedWhileTheWindowIsHiddenIsGoneWhenItIsShown) {
@@ -837,20 +847,20 @@ TEST_F(EquipmentWindows, MovingATypeKeepsItSelectedAndSetsTheArrows) {
         return shown.join(QLatin1Char(' '));
     };
     EXPECT_EQ(names(), QStringLiteral("A B C"));
-    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_FALSE(button(window, "cmdMoveUp")->isEnabled());
     EXPECT_TRUE(button(window, "cmdMoveDown")->isEnabled());
     clickRow(list, 1);
     EXPECT_TRUE(button(window, "cmdMoveUp")->isEnabled());
     click(window, "cmdMoveUp");
     EXPECT_EQ(names(), QStringLiteral("B A C"));
-    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_FALSE(button(window, "cmdMoveUp")->isEnabled());
     EXPECT_TRUE(button(window, "cmdMoveDown")->isEnabled());
     click(window, "cmdMoveDown");
     click(window, "cmdMoveDown");
     EXPECT_EQ(names(), QStringLiteral("A C B"));
-    EXPECT_EQ(list->selectedRow(), 2);
+    EXPECT_EQ(list->currentRow(), 2);
     EXPECT_FALSE(button(window, "cmdMoveDown")->isEnabled());
     EXPECT_EQ(value(QStringLiteral("SELECT group_concat(type, ' ') FROM (SELECT type FROM "
                                    "Equipment_type ORDER BY colorder)"))
@@ -895,12 +905,12 @@ TEST_F(EquipmentWindows, HidingAddingAndDeletingTypes) {
         value(QStringLiteral("SELECT colorder FROM Equipment_type WHERE type = 'Diver`s kit'"))
             .toInt(),
         3);
-    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
 
     // Deleting the first selects the one moving up; deleting the last selects the first.
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
-    EXPECT_EQ(list->text(list->selectedRow(), 0), QStringLiteral("B"));
+    EXPECT_EQ(list->text(list->currentRow(), 0), QStringLiteral("B"));
     clickRow(list, 1);
     world.messages.answer(Messages::Answer::No);
     click(window, "cmdDelete");
@@ -908,7 +918,7 @@ TEST_F(EquipmentWindows, HidingAddingAndDeletingTypes) {
     world.messages.answer(Messages::Answer::Yes);
     click(window, "cmdDelete");
     EXPECT_EQ(list->rowCount(), 1);
-    EXPECT_EQ(list->selectedRow(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(value(QStringLiteral("SELECT colorder FROM Equipment_type WHERE type = 'B'")).toInt(),
               1);
     click(window, "cmdClose");

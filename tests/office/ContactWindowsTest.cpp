@@ -26,10 +26,13 @@ protected:
     QModelIndex group(int g) { return model()->index(g, 0); }
     QString text(const QModelIndex& index) { return model()->data(index).toString(); }
     // The texts of a group's contact rows.
+    // The contact rows the list shows in a group (Delete hides a row, the contact stays).
     QStringList rowsOf(int g) {
         QStringList texts;
         for (int i = 0; i < model()->rowCount(group(g)); ++i) {
-            texts << text(model()->index(i, 0, group(g)));
+            if (!tree()->isRowHidden(i, group(g))) {
+                texts << text(model()->index(i, 0, group(g)));
+            }
         }
         return texts;
     }

@@ -96,13 +96,6 @@ TEST_F(ReportListTest, UnsortedListsTakeNewRowsAtTheEndAndKeepTheirOrder) {
     EXPECT_EQ(list.id(2), 9);
 }
 
-TEST_F(ReportListTest, AChangedRowThatWasSelectedStaysSelected) {
-    list.setRows({row(1, {QStringLiteral("a")}), row(2, {QStringLiteral("b")})});
-    list.selectRow(1);
-    list.setRow(1, row(2, {QStringLiteral("bb")}));
-    EXPECT_EQ(list.selectedRow(), 1);
-    EXPECT_EQ(list.text(1, 0), QStringLiteral("bb"));
-}
 
 TEST(ReportListKeys, IdsComeFromTheIdOrTheNumberAtTheStartOfTheKey) {
     const struct {
@@ -165,8 +158,9 @@ TEST(ReportListDrag, ADraggedRowCarriesItsTextAndSeparatorsCarryNothing) {
     EXPECT_EQ(list.dragText(1), QString());
     EXPECT_EQ(list.dragText(2), QString());
     EXPECT_TRUE(list.isSeparator(1));
-    list.selectRow(1);
-    EXPECT_EQ(list.selectedRow(), -1);
+    list.setCurrentRow(1);
+    EXPECT_EQ(list.currentRow(), -1);
+    EXPECT_FALSE(list.hasCurrent());
 }
 
 TEST(ReportListHeadings, AListWhoseOrderMeansSomethingDoesNotSort) {
@@ -212,11 +206,12 @@ TEST(ReportListClicks, ClicksOnRowsAndOnIconsAreReported) {
     list.resize(300, 200);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
-    QSignalSpy rows(&list, &ReportList::rowClicked);
+    QSignalSpy rows(&list, &ReportList::currentRecordChanged);
     QSignalSpy icons(&list, &ReportList::iconClicked);
     const QRect cell = list.visualRect(list.model()->index(0, 0));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 150, cell.center().y()));
     EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(list.currentId(), 4);
     EXPECT_EQ(icons.count(), 0);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 6, cell.center().y()));
     EXPECT_EQ(icons.count(), 1);

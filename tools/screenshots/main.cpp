@@ -167,7 +167,7 @@ int main(int argc, char* argv[]) {
             control<QPushButton>(search, "Command1")->click();
             failures += !save(search->parentWidget(), out, QStringLiteral("customer-search"));
             if (list && list->rowCount() > 0) {
-                list->selectRow(0);
+                list->setCurrentRow(0);
                 control<QPushButton>(search, "btnViewStudent")->click();
                 if (QWidget* record = workspace.find(QStringLiteral("frmCustomers"))) {
                     auto* tabs = control<QTabWidget>(record, "TabStrip1");
@@ -345,8 +345,7 @@ int main(int argc, char* argv[]) {
                 for (int i = 0; items && i < items->rowCount(); ++i) {
                     if (items->text(i, 2) == QLatin1String("Yes") ||
                         items->text(i, 3) == QLatin1String("Yes")) {
-                        items->selectRow(i);
-                        Q_EMIT items->rowClicked(i);
+                        items->setCurrentRow(i);
                         break;
                     }
                 }
