@@ -86,7 +86,7 @@ qint64 bareScalar(const char* sql) {
 qint64 busiestMember() {
     static const qint64 id = bareScalar(
         "SELECT l.staff_id FROM triplist l JOIN triplist_dive_details t ON t.triplist_id = l.id "
-        "WHERE l.staff_id > 0 AND t.dived = -1 GROUP BY l.staff_id ORDER BY count(*) DESC LIMIT 1");
+        "WHERE l.staff_id > 0 AND t.dived <> 0 GROUP BY l.staff_id ORDER BY count(*) DESC LIMIT 1");
     return id;
 }
 qint64 agencyWithMostCourses() {
@@ -243,7 +243,7 @@ void BareSqlLongestDiveLog(benchmark::State& state) {
             "t.time_out, s.name FROM triplist l JOIN triplist_dive_details t ON l.id = "
             "t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON s.id = CASE "
             "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
-            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived = -1 "
+            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived <> 0 "
             "ORDER BY d.date DESC, t.dive_number DESC",
             id);
     }

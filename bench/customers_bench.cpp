@@ -92,12 +92,12 @@ qint64 customerWithLongLog() {
         const qint64 customer =
             db.scalar(QStringLiteral("SELECT l.diver_id FROM triplist l JOIN triplist_dive_details "
                                      "t ON t.triplist_id = l.id WHERE l.diver_id > 0 AND "
-                                     "t.dived = -1 GROUP BY l.diver_id ORDER BY count(*) DESC "
+                                     "t.dived <> 0 GROUP BY l.diver_id ORDER BY count(*) DESC "
                                      "LIMIT 1"))
                 .toLongLong();
         int logged = db.scalar(QStringLiteral("SELECT count(*) FROM triplist l JOIN "
                                               "triplist_dive_details t ON t.triplist_id = l.id "
-                                              "WHERE l.diver_id = ? AND t.dived = -1"),
+                                              "WHERE l.diver_id = ? AND t.dived <> 0"),
                                {Db::id(customer)})
                          .toInt();
         Transaction tx(db);
@@ -264,7 +264,7 @@ void BareSqlOpenRecord(benchmark::State& state) {
             "t.time_out, s.name FROM triplist l JOIN triplist_dive_details t ON l.id = "
             "t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON s.id = CASE "
             "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
-            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.diver_id = ? AND t.dived = -1 "
+            "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.diver_id = ? AND t.dived <> 0 "
             "ORDER BY d.date DESC, t.dive_number DESC",
             id);
     }

@@ -75,12 +75,12 @@ struct World {
         lastType = readTrip(last);
         logger = db.scalar(QStringLiteral(
                                "SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t "
-                               "ON t.triplist_id = l.id WHERE l.diver_id > -1 AND t.dived = -1 "
+                               "ON t.triplist_id = l.id WHERE l.diver_id > -1 AND t.dived <> 0 "
                                "GROUP BY l.diver_id ORDER BY count(*) DESC LIMIT 1"))
                      .toLongLong();
         busiest = db.scalar(QStringLiteral(
                                 "SELECT l.staff_id FROM triplist l JOIN triplist_dive_details t "
-                                "ON t.triplist_id = l.id WHERE l.staff_id > -1 AND t.dived = -1 "
+                                "ON t.triplist_id = l.id WHERE l.staff_id > -1 AND t.dived <> 0 "
                                 "GROUP BY l.staff_id ORDER BY count(*) DESC LIMIT 1"))
                       .toLongLong();
         // Read as the program's own connection reads: through a memory map.
@@ -296,7 +296,7 @@ void BareSqlShowDiveFromLog(benchmark::State& state) {
         QSqlQuery q = db.query(
             QStringLiteral("SELECT d.id, d.date, d.time, d.trip_type, t.dive_number FROM triplist "
                            "l JOIN dives d ON d.id = l.dive_id JOIN triplist_dive_details t ON "
-                           "t.triplist_id = l.id WHERE l.diver_id = ? AND t.dived = -1 "
+                           "t.triplist_id = l.id WHERE l.diver_id = ? AND t.dived <> 0 "
                            "ORDER BY d.date DESC, t.dive_number DESC LIMIT 1"),
             {Db::id(world().logger)});
         t = readTrip(q);
@@ -342,7 +342,7 @@ void BareSqlStaffDiveList(benchmark::State& state) {
             "t.time_out, s.name, t.air_in, t.air_out FROM triplist l JOIN triplist_dive_details "
             "t ON l.id = t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s "
             "ON s.id = CASE t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 "
-            "THEN d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived = -1 "
+            "THEN d.divesite3 WHEN 4 THEN d.divesite4 END WHERE l.staff_id = ? AND t.dived <> 0 "
             "ORDER BY d.date DESC, t.dive_number DESC",
             {world().busiest});
     }

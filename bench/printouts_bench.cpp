@@ -81,11 +81,11 @@ qint64 fullestEquipmentTrip() {
 qint64 longestLog(int staff) {
     static const qint64 customer = bareScalar(
         "SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t ON t.triplist_id = l.id "
-        "WHERE t.dived = -1 AND l.diver_id > 0 GROUP BY l.diver_id ORDER BY count(*) DESC "
+        "WHERE t.dived <> 0 AND l.diver_id > 0 GROUP BY l.diver_id ORDER BY count(*) DESC "
         "LIMIT 1");
     static const qint64 member = bareScalar(
         "SELECT l.staff_id FROM triplist l JOIN triplist_dive_details t ON t.triplist_id = l.id "
-        "WHERE t.dived = -1 AND l.staff_id > 0 GROUP BY l.staff_id ORDER BY count(*) DESC "
+        "WHERE t.dived <> 0 AND l.staff_id > 0 GROUP BY l.staff_id ORDER BY count(*) DESC "
         "LIMIT 1");
     return staff != 0 ? member : customer;
 }
@@ -214,7 +214,7 @@ void BareSqlPerformedDives(benchmark::State& state) {
         "ON l.id = t.triplist_id JOIN dives d ON l.dive_id = d.id LEFT JOIN dive_sites s ON "
         "s.id = CASE t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 THEN "
         "d.divesite3 WHEN 4 THEN d.divesite4 END WHERE " +
-        column + " = ? AND t.dived = -1 ORDER BY d.date DESC, t.dive_number DESC";
+        column + " = ? AND t.dived <> 0 ORDER BY d.date DESC, t.dive_number DESC";
     const qint64 id = longestLog(static_cast<int>(state.range(0)));
     int rows = 0;
     for (auto _ : state) {

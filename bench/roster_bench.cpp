@@ -65,7 +65,7 @@ struct World {
                        q.value(3).toLongLong()};
             logger = db.scalar(QStringLiteral(
                                    "SELECT l.diver_id FROM triplist l JOIN triplist_dive_details t "
-                                   "ON t.triplist_id = l.id WHERE l.diver_id > -1 AND t.dived = -1 "
+                                   "ON t.triplist_id = l.id WHERE l.diver_id > -1 AND t.dived <> 0 "
                                    "GROUP BY l.diver_id ORDER BY count(*) DESC LIMIT 1"))
                          .toLongLong();
         }
@@ -313,7 +313,7 @@ void BareSqlShowTripFromLog(benchmark::State& state) {
         QSqlQuery q = db.query(
             QStringLiteral("SELECT d.id, d.date, d.time, d.trip_type FROM triplist l JOIN dives d "
                            "ON d.id = l.dive_id JOIN triplist_dive_details t ON t.triplist_id = "
-                           "l.id WHERE l.diver_id = ? AND t.dived = -1 "
+                           "l.id WHERE l.diver_id = ? AND t.dived <> 0 "
                            "ORDER BY d.date DESC, t.dive_number DESC LIMIT 1"),
             {Db::id(world().logger)});
         q.next();

@@ -35,7 +35,7 @@ struct World {
         Db db = database->open();
         busiest = db.scalar(QStringLiteral(
                                 "SELECT l.staff_id FROM triplist l JOIN triplist_dive_details t "
-                                "ON t.triplist_id = l.id WHERE l.staff_id > 0 AND t.dived = -1 "
+                                "ON t.triplist_id = l.id WHERE l.staff_id > 0 AND t.dived <> 0 "
                                 "GROUP BY l.staff_id ORDER BY count(*) DESC LIMIT 1"))
                       .toLongLong();
         sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
@@ -93,7 +93,7 @@ void BareSqlSameRows(benchmark::State& state) {
                        "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 "
                        "THEN d.divesite3 WHEN 4 THEN d.divesite4 END LEFT JOIN triplist_gasmixes "
                        "g ON g.id = (SELECT min(id) FROM triplist_gasmixes WHERE triplist_id = "
-                       "l.id) WHERE l.staff_id = ? AND t.dived = -1 ORDER BY d.date, d.id, "
+                       "l.id) WHERE l.staff_id = ? AND t.dived <> 0 ORDER BY d.date, d.id, "
                        "t.dive_number",
                        id);
         readAll("SELECT me.id, other.name FROM triplist me JOIN triplist other ON other.dive_id "

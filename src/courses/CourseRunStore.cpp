@@ -196,22 +196,28 @@ void CourseRunStore::removeRunsOfCourse(qint64 courseId) {
     tx.commit();
 }
 
-bool CourseRunStore::addCustomer(qint64 runId, qint64 customerId, const QString& name) {
+CourseRunStore::Added CourseRunStore::addCustomer(qint64 runId, qint64 customerId,
+                                                  const QString& name) {
     const QVariant run = Db::id(runId);
     const QVariant customer = Db::id(customerId);
     Transaction tx(db_);
+    // A run deleted meanwhile takes nobody: a participant of no run would be lost to every list.
+    if (!db_.scalar(QStringLiteral("SELECT 1 FROM Student_Courses WHERE id = ?"), {run})
+             .isValid()) {
+        return Added::RunGone;
+    }
     if (db_.scalar(QStringLiteral("SELECT id FROM student_courses_students "
                                   "WHERE student_courses_id = ? AND student_id = ?"),
                    {run, customer})
             .isValid()) {
-        return false;
+        return Added::AlreadyListed;
     }
     db_.insert(QStringLiteral("INSERT INTO student_courses_students "
                               "(student_courses_id, student_id, signedoff, name) "
                               "VALUES (?, ?, 0, ?)"),
                {run, customer, name});
     tx.commit();
-    return true;
+    return Added::Added;
 }
 
 std::optional<qint64> CourseRunStore::addByName(qint64 runId, const QString& name) {

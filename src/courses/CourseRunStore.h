@@ -104,8 +104,9 @@ public:
     // Deletes every run of a course name with their participants (the course name is going).
     void removeRunsOfCourse(qint64 courseId);
 
-    // Makes a customer a participant of a course run, unless already one. True when added.
-    bool addCustomer(qint64 runId, qint64 customerId, const QString& name);
+    // Makes a customer a participant of a course run, unless already one or the run is gone.
+    enum class Added { Added, AlreadyListed, RunGone };
+    Added addCustomer(qint64 runId, qint64 customerId, const QString& name);
     // Adds a person by name only (no customer); gives the participant's id, nothing when the run
     // is gone.
     std::optional<qint64> addByName(qint64 runId, const QString& name);

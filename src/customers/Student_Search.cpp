@@ -243,7 +243,7 @@ void Student_Search::addToCourse() {
         return;
     }
     const QString name = selectedName();
-    bool added = false;
+    CourseRunStore::Added added = CourseRunStore::Added::RunGone;
     if (!attempt(messages, this, QStringLiteral("The customer could not be added to the course."),
                  [&] {
                      Db db = workspace_.database().open();
@@ -251,9 +251,17 @@ void Student_Search::addToCourse() {
                  })) {
         return;
     }
-    if (!added) {
+    if (added == CourseRunStore::Added::AlreadyListed) {
         messages.warning(QStringLiteral("This customer is already listed for the selected course."),
                          {}, this);
+        return;
+    }
+    if (added == CourseRunStore::Added::RunGone) {
+        messages.warning(QStringLiteral("The selected course is no longer in the database; the "
+                                        "customer was not added."),
+                         {}, this);
+        // Course management lists what is stored again.
+        courses->updatePage(courses->byDate() ? 1 : 2);
         return;
     }
     courses->refreshSelectedCourseRun();

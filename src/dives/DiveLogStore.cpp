@@ -21,7 +21,7 @@ const QString kBefore = QStringLiteral(
     "WHEN 2 THEN d.divesite2 WHEN 3 THEN d.divesite3 WHEN 4 THEN d.divesite4 END "
     "WHERE ");
 const QString kAfter =
-    QStringLiteral(" = ? AND t.dived = -1 ORDER BY d.date DESC, t.dive_number DESC");
+    QStringLiteral(" = ? AND t.dived <> 0 ORDER BY d.date DESC, t.dive_number DESC");
 const QString kCustomerColumn = QStringLiteral("l.diver_id");
 const QString kStaffColumn = QStringLiteral("l.staff_id");
 

@@ -92,7 +92,7 @@ ReportGrid roster(const std::vector<RosterEntry>& entries, bool imperial, const 
                                         QStringLiteral("Group"), QStringLiteral("Time In"),
                                         QStringLiteral("Time Out"), QStringLiteral("Air In"),
                                         QStringLiteral("Air Out"), QStringLiteral("Max Depth"),
-                                        QStringLiteral("Peformed Dive")});
+                                        QStringLiteral("Performed Dive")});
     const QString depth = imperial ? QStringLiteral("ft   ") : QStringLiteral("m   ");
     for (size_t i = 0; i < entries.size(); ++i) {
         const RosterEntry& e = entries[i];

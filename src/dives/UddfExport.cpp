@@ -241,7 +241,7 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
                            "triplist_gasmixes WHERE triplist_id = l.id) "
                            "WHERE l.") +
                 column +
-                QStringLiteral(" = ? AND t.dived = -1 ORDER BY d.date, d.id, t.dive_number"),
+                QStringLiteral(" = ? AND t.dived <> 0 ORDER BY d.date, d.id, t.dive_number"),
             {Db::id(personId)}, [&](const RowView& r) {
                 Dive d;
                 d.tripId = r.integer(0);

@@ -47,6 +47,8 @@ const QString kOff = QStringLiteral("off");
 // The dive list's item data: the site's id (for a dive without a site, its number, so that
 // it never reads as "no dive", -1); its number and its site under roles of their own.
 constexpr int kDiveNumberRole = Qt::UserRole + 1;
+// The log's name column, 2500 twips: a full name in the bold font of the rows.
+constexpr int kNameWidth = 167;
 constexpr int kSiteRole = Qt::UserRole + 2;
 
 enum LogColumn {
@@ -289,7 +291,7 @@ void frmDiveLogging::buildLogs() {
                          QStringLiteral("Max Depth"), QStringLiteral("Air In"),
                          QStringLiteral("Air Out"), QStringLiteral("Performed Dive"),
                          QStringLiteral("staffid"), QStringLiteral("customerid")},
-                        {150, 44, 56, 62, 58, 74, 46, 54, 96, 0, 0});
+                        {kNameWidth, 44, 56, 62, 58, 74, 46, 54, 96, 0, 0});
     for (int c = kGroup; c <= kPerformed; ++c) {
         lstLogs->setColumnAlignment(c, Qt::AlignCenter);
     }

@@ -214,21 +214,29 @@ bool MainWindow::askToQuit() {
 }
 
 void MainWindow::exitProgram() {
-    if (!askToQuit()) {
+    if (quitting_ || !askToQuit()) {
         return;
     }
     // The program ends at once: a record's own unsaved-changes question belongs to its "Close"
     // and cannot keep the program from ending.
+    quitting_ = true;
     Q_EMIT quitRequested();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (quitting_) {
+        // The user has said Yes once; the application closing its windows as it ends asks
+        // nothing more.
+        event->accept();
+        return;
+    }
     // The close box asks as "E&xit" does, every time; nothing the open windows hold is asked
     // about, as every change was stored when it was made.
     if (!askToQuit()) {
         event->ignore();
         return;
     }
+    quitting_ = true;
     event->accept();
     Q_EMIT quitRequested();
 }

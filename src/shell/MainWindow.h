@@ -82,4 +82,6 @@ private:
     Workspace* workspace_ = nullptr;
     QHash<QString, QAction*> actions_;
     bool firstResizePending_ = false;
+    // Yes has been answered to ending the program.
+    bool quitting_ = false;
 };

@@ -12,15 +12,15 @@ class frmAbout : public QDialog {
 public:
     explicit frmAbout(Workspace& workspace);
 
-    QLabel* lblVersion = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdSysInfo = nullptr;
-
     // OK, Escape and the close box all close the window in the document area.
     void reject() override;
 
 private:
     void showSystemInfo();
+
+    QLabel* lblVersion = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdSysInfo = nullptr;
 
     Workspace& workspace_;
     bool closing_ = false;

@@ -16,5 +16,6 @@ public:
     // The lines the window shows, one "name: value" per line.
     static QString describe(const ProgramState& state, const Settings& settings);
 
+private:
     QPlainTextEdit* txtInfo = nullptr;
 };

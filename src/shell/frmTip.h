@@ -25,12 +25,12 @@ public:
     // The number of the tip shown, from 1; 0 when none.
     int currentTip() const { return currentTip_; }
 
+private:
     QLabel* lblTipText = nullptr;
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdNextTip = nullptr;
     QCheckBox* chkLoadTipsAtStartup = nullptr;
 
-private:
     Settings& settings_;
     std::function<double()> random_;
     QStringList tips_;

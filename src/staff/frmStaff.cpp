@@ -773,7 +773,7 @@ bool frmStaff::mayLeaveNewMember() {
     }
     return workspace_.services().messages.askYesNo(
         QStringLiteral("Are you sure you wish to close the window without saving your changes?"),
-        {}, Messages::Icon::None, this);
+        {}, Messages::Icon::Question, this);
 }
 
 void frmStaff::showStaffMember(qint64 staffId) {
@@ -944,7 +944,7 @@ void frmStaff::deleteMember() {
     }
     if (!messages.askYesNo(
             QStringLiteral("Are you sure you wish to delete the selected staff member?"),
-            QStringLiteral("Delete Staff Member?"), Messages::Icon::None, this)) {
+            QStringLiteral("Delete Staff Member?"), Messages::Icon::Question, this)) {
         return;
     }
     auto outcome = StaffStore::Removal::Missing;
@@ -1073,7 +1073,7 @@ void frmStaff::removeInstAgency() {
     Messages& messages = workspace_.services().messages;
     if (!messages.askYesNo(
             QStringLiteral("Are you sure you wish to remove this agency from the list?"), {},
-            Messages::Icon::None, this)) {
+            Messages::Icon::Question, this)) {
         return;
     }
     const qint64 row = item->data(Qt::UserRole).toLongLong();

@@ -229,7 +229,8 @@ TEST_F(CourseRunStoreTest, ParticipantsAreListedByNameAndStoredAsTyped) {
     store.addByName(run, QStringLiteral("zoe"));
     store.addByName(run, QStringLiteral("Ömer"));
     store.addByName(run, QStringLiteral("Ann"));
-    EXPECT_TRUE(store.addCustomer(run, rows.customer(), QStringLiteral("Ana Kim")));
+    EXPECT_EQ(store.addCustomer(run, rows.customer(), QStringLiteral("Ana Kim")),
+              CourseRunStore::Added::Added);
     QStringList shown;
     for (const Participant& p : store.participants(run)) {
         shown << p.name;

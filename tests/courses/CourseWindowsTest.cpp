@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
@@ -567,6 +568,66 @@ TEST_F(CourseWindows, AddToOpenCourseFollowsTheListAndTheWindowClosing) {
     click(w, "cmdClose");
     EXPECT_EQ(courses(), nullptr);
     EXPECT_FALSE(button->isEnabled());
+}
+
+TEST_F(CourseWindows, AHeldArrowOrATypedDateRebuildsTheListOnceTheDateSettles) {
+    // One run per day: each day's list shows a different latest run.
+    for (int d = 0; d <= 6; ++d) {
+        run(number(today.addDays(d)), true, number(today.addDays(d)));
+    }
+    QWidget* w = openCourses();
+    QSignalSpy rebuilt(runs(w)->model(), &QAbstractItemModel::modelReset);
+    // Five ticks of a held ">", each well inside the pause that ends a burst.
+    for (int i = 0; i < 5; ++i) {
+        QTest::mouseClick(control<QPushButton>(w, "cmdRight"), Qt::LeftButton);
+    }
+    EXPECT_LE(rebuilt.count(), 1);
+    settle(w);
+    EXPECT_EQ(rebuilt.count(), 2);  // the first tick at once, then the settled day
+    EXPECT_EQ(column(runs(w), 0),
+              QStringList{today.addDays(5).toString(QStringLiteral("dd/MM/yyyy"))});
+    EXPECT_EQ(handOff()->selectedCourseRun(), runs(w)->id(0));
+
+    // A date typed digit by digit passes through dates on its way; only the one it settles on
+    // is listed.
+    rebuilt.clear();
+    auto* picker = control<QDateEdit>(w, "dtDate");
+    for (int d : {2, 3, 4}) {
+        picker->setDate(today.addDays(d));
+    }
+    settle(w);
+    EXPECT_EQ(rebuilt.count(), 2);
+    EXPECT_EQ(column(runs(w), 0),
+              QStringList{today.addDays(4).toString(QStringLiteral("dd/MM/yyyy"))});
+}
+
+TEST_F(CourseWindows, AddToOpenCourseRefusesARunDeletedMeanwhile) {
+    customer("Ana", "Kim");
+    const qint64 kept = run(number(today.addDays(-1)));
+    const qint64 doomed = run(number(today));
+    QWidget* search = world.workspace().show(QStringLiteral("Student_Search"));
+    QWidget* w = openCourses();
+    ASSERT_EQ(handOff()->selectedCourseRun(), doomed);  // latest start first
+    {
+        // Deleted at another window, behind this one's back.
+        Db d = db();
+        d.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {Db::id(doomed)});
+    }
+    QTest::mouseClick(control<QPushButton>(search, "Command1"), Qt::LeftButton);
+    click(search, "cmdAddCourse");
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("The selected course is no longer in the database; the customer was "
+                             "not added."));
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Warning);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 0);
+    // The list shows what is stored again, and the next add goes to the run shown.
+    EXPECT_EQ(runs(w)->rowCount(), 1);
+    EXPECT_EQ(handOff()->selectedCourseRun(), kept);
+    click(search, "cmdAddCourse");
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM student_courses_students WHERE "
+                                   "student_courses_id = ?"),
+                    {Db::id(kept)}),
+              1);
 }
 
 TEST_F(CourseWindows, ShowSelectedCourseLandsOnThatRunsDetails) {

@@ -316,22 +316,34 @@ TEST_F(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
     EXPECT_FALSE(catalogue.agencyOfCourse(rescue + 1));
 }
 
-TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwice) {
+TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwiceAndARunThatIsGone) {
+    using Added = CourseRunStore::Added;
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    const qint64 first = rows.run({});
+    const qint64 second = rows.run({});
+    const qint64 gone = rows.run({});
     CourseRunStore runs(db);
-    EXPECT_TRUE(runs.addCustomer(3, ana, QStringLiteral("Ana Kim")));
-    EXPECT_FALSE(runs.addCustomer(3, ana, QStringLiteral("Ana Kim")));
-    EXPECT_TRUE(runs.addCustomer(4, ana, QStringLiteral("Ana Kim")));
-    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE "
-                    "student_courses_id = 3 AND signedoff = 0"),
+    ASSERT_TRUE(runs.removeRun(gone));
+    EXPECT_EQ(runs.addCustomer(first, ana, QStringLiteral("Ana Kim")), Added::Added);
+    EXPECT_EQ(runs.addCustomer(first, ana, QStringLiteral("Ana Kim")), Added::AlreadyListed);
+    EXPECT_EQ(runs.addCustomer(second, ana, QStringLiteral("Ana Kim")), Added::Added);
+    // A run deleted meanwhile (at another window) takes nobody.
+    EXPECT_EQ(runs.addCustomer(gone, ana, QStringLiteral("Ana Kim")), Added::RunGone);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM student_courses_students WHERE "
+                                       "student_courses_id = ? AND signedoff = 0"),
+                        {Db::id(first)})
+                  .toInt(),
               1);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 2);
 }
 
 TEST_F(CustomerStoreTest, TransactionsNestSoThatStoresCanJoinACallersTransaction) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    const qint64 run = rows.run({});
     {
         Transaction outer(db);
-        EXPECT_TRUE(CourseRunStore(db).addCustomer(3, ana, QStringLiteral("Ana Kim")));
+        EXPECT_EQ(CourseRunStore(db).addCustomer(run, ana, QStringLiteral("Ana Kim")),
+                  CourseRunStore::Added::Added);
         RosterStore(db).addCustomer(1, ana, QStringLiteral("Ana Kim"), 2, QStringLiteral("Student"));
         // Not committed: both stores' writes go.
     }
@@ -339,7 +351,7 @@ TEST_F(CustomerStoreTest, TransactionsNestSoThatStoresCanJoinACallersTransaction
     EXPECT_EQ(count("SELECT count(*) FROM triplist"), 0);
     {
         Transaction outer(db);
-        CourseRunStore(db).addCustomer(3, ana, QStringLiteral("Ana Kim"));
+        CourseRunStore(db).addCustomer(run, ana, QStringLiteral("Ana Kim"));
         outer.commit();
     }
     EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 1);

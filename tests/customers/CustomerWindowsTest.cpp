@@ -45,13 +45,14 @@ public:
     FakeCourses() { setObjectName(QStringLiteral("frmCourses")); }
     bool hasCourseRuns() const override { return runs; }
     std::optional<qint64> selectedCourseRun() const override {
-        return runs ? std::optional<qint64>(5) : std::nullopt;
+        return runs ? std::optional<qint64>(runId) : std::nullopt;
     }
     void refreshSelectedCourseRun() override { ++refreshes; }
     void updatePage(int) override {}
     bool byDate() const override { return true; }
     void gotoCourse(qint64) override {}
     bool runs = true;
+    qint64 runId = -1;
     int refreshes = 0;
 };
 
@@ -304,6 +305,10 @@ TEST_F(CustomerWindows, AddToOpenCourseIsEnabledOnlyWhileARunIsListedAndRefusesA
     auto* button = control<QPushButton>(window, "cmdAddCourse");
     EXPECT_FALSE(button->isEnabled());
     auto* courses = dynamic_cast<FakeCourses*>(world.workspace().show(QStringLiteral("frmCourses")));
+    {
+        Db db = world.database().open();
+        courses->runId = SchoolRows(db).run({});
+    }
     EXPECT_TRUE(button->isEnabled());
     courses->runs = false;
     dynamic_cast<CustomerSearchHandOff*>(window)->updateAddToCourse();
@@ -327,8 +332,7 @@ TEST_F(CustomerWindows, AddToOpenCourseIsEnabledOnlyWhileARunIsListedAndRefusesA
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This customer is already listed for the selected course."));
-    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE student_courses_id = 5"),
-              1);
+    EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 1);
     EXPECT_EQ(courses->refreshes, 1);
     world.workspace().close(QStringLiteral("frmCourses"));
     EXPECT_FALSE(button->isEnabled());

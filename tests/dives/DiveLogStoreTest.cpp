@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "dives/DiveLogStore.h"
+#include "dives/UddfExport.h"
 #include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
@@ -279,6 +280,40 @@ TEST_F(DiveLogStoreTest, UntickingKeepsTimesAndAirAndTheDiveLeavesThePersonsLog)
     EXPECT_EQ(details(anaEntry, 2), QStringLiteral("10:05 10:50 0 integer 200 50 0"));
     EXPECT_TRUE(store.performedDives(DiveLogStore::Diver::Customer, ana).empty());
     EXPECT_EQ(store.performedDives(DiveLogStore::Diver::Staff, ivo).size(), 1u);
+}
+
+// A dive counts as performed by one rule everywhere: any stored truth, as dive logging reads
+// it, not only the -1 this program writes (an older file may hold 1).
+TEST_F(DiveLogStoreTest, EveryLogReadsPerformedTheSameWay) {
+    const struct {
+        const char* stored;
+        bool performed;
+    } cases[] = {{"-1", true}, {"1", true}, {"0", false}, {"NULL", false}};
+    for (const auto& c : cases) {
+        const qint64 ana = rows.customer();
+        const qint64 ivo = rows.staff();
+        const auto mine = rows.loggedDive({.customer = ana});
+        const auto his = rows.loggedDive({.date = QStringLiteral("20260103"),
+                                          .staffMember = ivo,
+                                          .name = QStringLiteral("Ivo Tran")});
+        db.exec(QStringLiteral("UPDATE triplist_dive_details SET dived = ") +
+                QLatin1String(c.stored) + QStringLiteral(" WHERE id IN (?, ?)"),
+                {Db::id(mine.details), Db::id(his.details)});
+        const size_t expected = c.performed ? 1 : 0;
+        EXPECT_EQ(store.performedDives(DiveLogStore::Diver::Customer, ana).size(), expected)
+            << c.stored;
+        EXPECT_EQ(store.performedDives(DiveLogStore::Diver::Staff, ivo).size(), expected)
+            << c.stored;
+        const std::vector<DiveLogStore::LogRow> logged = store.logRows(mine.trip, 1);
+        ASSERT_EQ(logged.size(), 1u) << c.stored;
+        EXPECT_EQ(logged[0].dived, c.performed) << c.stored;
+        EXPECT_EQ(UddfExport::write(db, UddfExport::Whose::Customer, ana, {}).dives,
+                  c.performed ? 1 : 0)
+            << c.stored;
+        EXPECT_EQ(UddfExport::write(db, UddfExport::Whose::Staff, ivo, {}).dives,
+                  c.performed ? 1 : 0)
+            << c.stored;
+    }
 }
 
 TEST_F(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) {

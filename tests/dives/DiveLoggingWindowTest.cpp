@@ -227,6 +227,10 @@ TEST_F(DiveLoggingWindow, NamedControlsExistWithTheirCaptions) {
     EXPECT_EQ(headings.join(QLatin1Char(',')),
               QStringLiteral("Name,Group,Time In,Time Out,Length,Max Depth,Air In,Air Out,"
                              "Performed Dive,staffid,customerid"));
+    // The name column is 2500 twips wide, so that a full name is not cut; the ids ride hidden.
+    EXPECT_GE(list()->columnWidth(0), 2500 / 15);
+    EXPECT_TRUE(list()->isColumnHidden(9));
+    EXPECT_TRUE(list()->isColumnHidden(10));
     EXPECT_EQ(box("txtTimeIn")->displayText(), QStringLiteral("  :  "));
 }
 

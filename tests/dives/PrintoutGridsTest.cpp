@@ -121,7 +121,7 @@ TEST(PrintoutGrids, TheRosterIsAFormForTheCrew) {
                                                   QStringLiteral("Instructor")),
                                            person(8, QStringLiteral("Ana Kim"), 3)};
     const QStringList headings{"Name",     "Role",    "Group",     "Time In",      "Time Out",
-                               "Air In",   "Air Out", "Max Depth", "Peformed Dive"};
+                               "Air In",   "Air Out", "Max Depth", "Performed Dive"};
     for (const bool imperial : {false, true}) {
         const ReportGrid grid = PrintoutGrids::roster(entries, imperial, bold(), 15);
         expectCommonLayout(grid, headings);

@@ -19,6 +19,7 @@
 #include "shell/Workspace.h"
 #include "shell/frmAbout.h"
 #include "store/Db.h"
+#include "support/Controls.h"
 #include "support/TestWorld.h"
 #include "widgets/NavigationBar.h"
 
@@ -249,28 +250,53 @@ TEST_F(MainWindowTest, QuitAnsweredNoKeepsEveryWindowOpen) {
     }
 }
 
-TEST_F(MainWindowTest, QuitAnsweredYesEndsAtOnceWhateverRecordIsOpen) {
-    main->show();
-    // A new customer's record, not saved: its own question belongs to its "Close".
-    main->openEntry(QStringLiteral("Add"));
-    QSignalSpy quit(main.get(), &MainWindow::quitRequested);
-    world.messages.answer(Messages::Answer::Yes);
-    main->action(QStringLiteral("Exit"))->trigger();
-    EXPECT_EQ(quit.count(), 1);
-    ASSERT_EQ(world.messages.shown().size(), 1u);
-    EXPECT_EQ(world.messages.last()->text,
-              QStringLiteral("Are you sure you wish to quit the program?"));
+TEST_F(MainWindowTest, OneYesEndsTheProgramWhateverRecordIsOpen) {
+    // Ending the program closes the main window once more (the application closes its windows
+    // as it quits): that close must not ask a second time.
+    const struct {
+        const char* what;
+        bool recordOpen;
+        bool byCloseBox;
+    } cases[] = {{"Exit, nothing open", false, false},
+                 {"Exit, a new customer not saved", true, false},
+                 {"close box, nothing open", false, true},
+                 {"close box, a new customer not saved", true, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        main->show();
+        if (c.recordOpen) {
+            // Its own question belongs to its "Close", never to the program's end.
+            main->openEntry(QStringLiteral("Add"));
+        }
+        QSignalSpy quit(main.get(), &MainWindow::quitRequested);
+        world.messages.clear();
+        world.messages.answer(Messages::Answer::Yes);
+        if (c.byCloseBox) {
+            EXPECT_TRUE(main->close()) << c.what;
+        } else {
+            main->action(QStringLiteral("Exit"))->trigger();
+        }
+        EXPECT_EQ(quit.count(), 1) << c.what;
+        // The application's own closing of its windows, as it quits.
+        EXPECT_TRUE(main->close()) << c.what;
+        EXPECT_EQ(quit.count(), 1) << c.what;
+        ASSERT_EQ(world.messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(world.messages.last()->text,
+                  QStringLiteral("Are you sure you wish to quit the program?"));
+    }
+}
 
-    // The close box asks the same question, every time.
-    world.messages.answer(Messages::Answer::No);
-    EXPECT_FALSE(main->close());
+TEST_F(MainWindowTest, TheCloseBoxAsksEveryTimeUntilAnsweredYes) {
+    main->show();
+    QSignalSpy quit(main.get(), &MainWindow::quitRequested);
+    for (int i = 0; i < 2; ++i) {
+        world.messages.answer(Messages::Answer::No);
+        EXPECT_FALSE(main->close());
+    }
     world.messages.answer(Messages::Answer::Yes);
     EXPECT_TRUE(main->close());
-    EXPECT_EQ(quit.count(), 2);
-    ASSERT_EQ(world.messages.shown().size(), 3u);
-    for (const auto& box : world.messages.shown()) {
-        EXPECT_EQ(box.text, QStringLiteral("Are you sure you wish to quit the program?"));
-    }
+    EXPECT_EQ(quit.count(), 1);
+    EXPECT_EQ(world.messages.shown().size(), 3u);
 }
 
 TEST_F(MainWindowTest, AWindowIsOpenedOnceAndBroughtToTheFront) {
@@ -282,9 +308,9 @@ TEST_F(MainWindowTest, AWindowIsOpenedOnceAndBroughtToTheFront) {
     EXPECT_EQ(main->documentArea()->subWindowList().size(), 1);
     EXPECT_EQ(main->documentArea()->activeSubWindow()->widget(), first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("About Tidewrangle Vevu Divize"));
-    EXPECT_EQ(first->lblVersion->text(), QStringLiteral("Version 1.0.3"));
+    EXPECT_EQ(control<QLabel>(first, "lblVersion")->text(), QStringLiteral("Version 1.0.3"));
     // OK closes it; the next show makes a new one.
-    QTest::mouseClick(first->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(first, "cmdOK"), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(workspace.find<frmAbout>(), nullptr);
     EXPECT_NE(workspace.show<frmAbout>(), nullptr);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "shell/frmTip.h"
+#include "support/Controls.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,7 +25,7 @@ TEST(TipOfTheDay, AMissingFileExplainsWhatToDo) {
     TestWorld world;
     frmTip tip(world.settings(), world.folder());
     EXPECT_EQ(tip.windowTitle(), QStringLiteral(" Tip of the Day"));
-    EXPECT_EQ(tip.lblTipText->text(),
+    EXPECT_EQ(control<QLabel>(&tip, "lblTipText")->text(),
               QStringLiteral("That the TIPOFDAY.TXT file was not found? \r\n\r\nCreate a text file "
                              "named TIPOFDAY.TXT using NotePad with 1 tip per line. Then place it "
                              "in the same directory as the application. "));
@@ -36,7 +37,7 @@ TEST(TipOfTheDay, AnEmptyFileShowsNothing) {
     world.writeFile(QStringLiteral("TIPOFDAY.TXT"), QByteArray());
     frmTip tip(world.settings(), world.folder());
     EXPECT_TRUE(tip.tips().isEmpty());
-    EXPECT_EQ(tip.lblTipText->text(), QString());
+    EXPECT_EQ(control<QLabel>(&tip, "lblTipText")->text(), QString());
     tip.showNextTip();
     EXPECT_EQ(tip.currentTip(), 0);
 }
@@ -60,7 +61,7 @@ TEST(TipOfTheDay, TheRandomFractionPicksOneToN) {
     for (const auto& c : cases) {
         frmTip tip(world.settings(), world.folder(), nullptr, fractions({c.fraction}));
         EXPECT_EQ(tip.currentTip(), c.tip) << c.fraction;
-        EXPECT_EQ(tip.lblTipText->text(), tip.tips()[c.tip - 1]);
+        EXPECT_EQ(control<QLabel>(&tip, "lblTipText")->text(), tip.tips()[c.tip - 1]);
     }
 }
 
@@ -69,21 +70,21 @@ TEST(TipOfTheDay, OneLineIsAlwaysThatLineAndNextTipPicksAgain) {
     world.writeFile(QStringLiteral("TIPOFDAY.TXT"), "Press F1 for help.\n");
     frmTip tip(world.settings(), world.folder(), nullptr, fractions({0.1, 0.99, 0.5}));
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(tip.lblTipText->text(), QStringLiteral("Press F1 for help."));
-        QTest::mouseClick(tip.cmdNextTip, Qt::LeftButton);
+        EXPECT_EQ(control<QLabel>(&tip, "lblTipText")->text(), QStringLiteral("Press F1 for help."));
+        QTest::mouseClick(control<QPushButton>(&tip, "cmdNextTip"), Qt::LeftButton);
     }
 }
 
 TEST(TipOfTheDay, TheCheckBoxWritesTheSettingAtOnce) {
     TestWorld world;
     frmTip tip(world.settings(), world.folder());
-    EXPECT_TRUE(tip.chkLoadTipsAtStartup->isChecked());
-    tip.chkLoadTipsAtStartup->click();
+    EXPECT_TRUE(control<QCheckBox>(&tip, "chkLoadTipsAtStartup")->isChecked());
+    control<QCheckBox>(&tip, "chkLoadTipsAtStartup")->click();
     EXPECT_EQ(
         world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
         QStringLiteral("0"));
     EXPECT_FALSE(Settings(world.settings().filePath()).showTipsAtStartup());
-    tip.chkLoadTipsAtStartup->click();
+    control<QCheckBox>(&tip, "chkLoadTipsAtStartup")->click();
     EXPECT_EQ(
         world.settings().value(QStringLiteral("Setup"), QStringLiteral("Show Tips at Startup")),
         QStringLiteral("1"));

@@ -277,6 +277,7 @@ TEST_F(StaffWindow, OnlyAnUnsavedNewMemberAsksBeforeClosing) {
     EXPECT_EQ(
         world.messages.last()->text,
         QStringLiteral("Are you sure you wish to close the window without saving your changes?"));
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Question);
     world.messages.answer(Messages::Answer::Yes);
     click(w, "cmdClose");
     EXPECT_EQ(world.workspace().find(QStringLiteral("frmStaff")), nullptr);
@@ -371,6 +372,7 @@ TEST_F(StaffWindow, AnInstructorIsNotDeletedAndADeletedMemberLeavesTheRosterByNa
     EXPECT_EQ(world.messages.last()->title, QStringLiteral("Delete Staff Member?"));
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Are you sure you wish to delete the selected staff member?"));
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Question);
     EXPECT_EQ(count("SELECT count(*) FROM staff"), 2);
     world.messages.answer(Messages::Answer::Yes);
     click(w, "cmdDelete");
@@ -453,6 +455,7 @@ TEST_F(StaffWindow, AgenciesAndQualificationsChangeTheirListsAndKeepUnsavedEdits
     click(w, "cmdDeleteAgency");
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("Are you sure you wish to remove this agency from the list?"));
+    EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Question);
     EXPECT_EQ(agencies->count(), 1);
     world.messages.answer(Messages::Answer::Yes);
     click(w, "cmdDeleteAgency");

@@ -162,7 +162,7 @@ bool roster(const QDir& out) {
     const QStringList headings{
         QStringLiteral("Name"),    QStringLiteral("Role"),      QStringLiteral("Group"),
         QStringLiteral("Time In"), QStringLiteral("Time Out"),  QStringLiteral("Air In"),
-        QStringLiteral("Air Out"), QStringLiteral("Max Depth"), QStringLiteral("Peformed Dive")};
+        QStringLiteral("Air Out"), QStringLiteral("Max Depth"), QStringLiteral("Performed Dive")};
     const int people = 14;
     const int groups = 5;
     ReportGrid grid = reportGrid(headings, people + groups - 2);

@@ -271,7 +271,7 @@ int main(int argc, char* argv[]) {
                     customer = db.scalar(QStringLiteral(
                                              "SELECT l.diver_id FROM triplist l JOIN "
                                              "triplist_dive_details t ON t.triplist_id = l.id "
-                                             "WHERE t.dived = -1 AND l.diver_id > 0 GROUP BY "
+                                             "WHERE t.dived <> 0 AND l.diver_id > 0 GROUP BY "
                                              "l.diver_id ORDER BY count(*) DESC LIMIT 1"))
                                    .toLongLong();
                 }
@@ -541,7 +541,7 @@ int main(int argc, char* argv[]) {
                     QSqlQuery q = db.query(QStringLiteral(
                         "SELECT d.date, d.time, d.trip_type, t.dive_number FROM dives d JOIN "
                         "triplist l ON l.dive_id = d.id JOIN triplist_dive_details t ON "
-                        "t.triplist_id = l.id WHERE t.dived = -1 GROUP BY d.id, t.dive_number "
+                        "t.triplist_id = l.id WHERE t.dived <> 0 GROUP BY d.id, t.dive_number "
                         "ORDER BY count(*) DESC LIMIT 1"));
                     if (q.next()) {
                         if (auto* shown = dynamic_cast<DiveLogHandOff*>(logging)) {
