@@ -167,6 +167,51 @@ TEST_F(CourseExports, TheRunGoesOntoTheRosterAsOneGroupWithTheExactMessages) {
     EXPECT_EQ(roster().last(), QStringLiteral("Cy|Student|2|3|-1|-1"));
 }
 
+// The edge of the twenty groups: with 1 to 19 taken the run gets group 20 like any other; only
+// a roster whose twenty groups are all taken puts the run in no group, and says so.
+TEST_F(CourseExports, TheLastOfTheTwentyGroupsIsGivenAndOnlyAFullRosterSaysSo) {
+    const struct {
+        int taken;
+        const char* group;
+        bool full;
+    } cases[] = {{19, "20", false}, {20, "99", true}};
+    for (const auto& c : cases) {
+        {
+            Db d = db();
+            d.exec(QStringLiteral("DELETE FROM triplist"));
+            for (int g = 1; g <= c.taken; ++g) {
+                d.exec(QStringLiteral("INSERT INTO triplist (dive_id, name, \"group\") "
+                                      "VALUES (?, ?, ?)"),
+                       {Db::id(trip), QStringLiteral("Diver %1").arg(g), g});
+            }
+            d.exec(QStringLiteral("DELETE FROM student_courses_students"));
+            d.exec(QStringLiteral("DELETE FROM Student_Courses"));
+        }
+        const qint64 r = run(20261201);
+        participant(r, -1, QStringLiteral("Cy"));
+        world.workspace().close(QStringLiteral("frmCourses"));
+        openRoster();
+        QWidget* w = openCourses();
+        world.messages.clear();
+        click(w, "cmdAddToRoster");
+        EXPECT_EQ(roster().last(), QStringLiteral("Cy|Student|%1|2|-1|-1").arg(QLatin1String(c.group)))
+            << c.taken;
+        QStringList texts;
+        for (const auto& box : world.messages.shown()) {
+            texts << box.text;
+        }
+        EXPECT_EQ(texts.contains(QStringLiteral(
+                      "You already have 20 groups allocated for this trip, therefore the people "
+                      "on this course have not been assigned a group")),
+                  c.full)
+            << c.taken;
+        EXPECT_EQ(texts.last(), QStringLiteral("2 participants have been added into group ") +
+                                    QLatin1String(c.group) +
+                                    QStringLiteral(" of the currently open roster!"))
+            << c.taken;
+    }
+}
+
 TEST_F(CourseExports, AFailureAddsNobodyAndATripGoneSaysSo) {
     const qint64 r = run(20261201);
     participant(r, -1, QStringLiteral("Ben"));

@@ -129,6 +129,16 @@ TEST_F(CourseGroupTest, AListedInstructorIsFoundByStaffIdAndNoInstructorIsSkippe
     EXPECT_EQ(roster().size(), 3);
 }
 
+TEST_F(CourseGroupTest, NineteenGroupsInUseLeaveTheTwentiethForTheRun) {
+    for (int group = 1; group <= 19; ++group) {
+        entry(QStringLiteral("Diver %1").arg(group), group);
+    }
+    const auto result = add({{-1, QStringLiteral("Ben")}});
+    EXPECT_FALSE(result.groupsFull);
+    EXPECT_EQ(result.group, 20);
+    EXPECT_EQ(roster().last(), QStringLiteral("Ben|Student|20|2|-1|-1"));
+}
+
 TEST_F(CourseGroupTest, TwentyGroupsInUseLeaveThePeopleWithoutAGroup) {
     for (int group = 1; group <= 20; ++group) {
         entry(QStringLiteral("Diver %1").arg(group), group);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "dives/RosterFeature.h"
 #include "shell/HandOffs.h"
@@ -292,6 +293,81 @@ TEST_F(EquipmentTab, AnItemTakenMeanwhileIsRefusedAndShownAsItIsNow) {
     ASSERT_NE(world.messages.last(), nullptr);
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This item has been allocated to another person on this trip."));
+}
+
+TEST_F(EquipmentTab, AnItemDeletedOrGoneOutMeanwhileIsRefusedWithItsOwnWarning) {
+    // What another window does meanwhile: the flag and the open record, as the equipment
+    // window writes them.
+    const auto out = [](Db& db, qint64 item, const char* flag, const char* table) {
+        db.exec(QStringLiteral("UPDATE Equipment_Stock SET ") + QLatin1String(flag) +
+                    QStringLiteral(" = -1 WHERE id = ?"),
+                {Db::id(item)});
+        db.exec(QStringLiteral("INSERT INTO ") + QLatin1String(table) +
+                    QStringLiteral(" (equipment_stock_id, date) VALUES (?, 20261201)"),
+                {Db::id(item)});
+    };
+    const QString outWarning =
+        QStringLiteral("This item is out on hire, on lend or in repair at the date of this trip.");
+    const struct {
+        const char* what;
+        std::function<void(Db&, qint64)> meanwhile;
+        QString warning;
+        bool nodeStays;
+    } cases[] = {
+        {"deleted from stock",
+         [](Db& db, qint64 item) {
+             db.exec(QStringLiteral("UPDATE Equipment_Stock SET deleted = -1 WHERE id = ?"),
+                     {Db::id(item)});
+         },
+         QStringLiteral("This item is no longer in stock."), false},
+        {"hired out", [&](Db& db, qint64 item) { out(db, item, "onhire", "Equipment_hire"); },
+         outWarning, true},
+        {"lent out", [&](Db& db, qint64 item) { out(db, item, "onlend", "Equipment_lend"); },
+         outWarning, true},
+        {"sent for repair",
+         [&](Db& db, qint64 item) { out(db, item, "repair", "Equipment_repairs"); }, outWarning,
+         true},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        // A free item of its own for each case, listed when the tree is filled for Bo.
+        const QString shopId = QString::number(++n);
+        qint64 item = -1;
+        {
+            Db db = world.database().open();
+            item = SchoolRows(db).stockItem(
+                {.type = kRegulator, .model = QStringLiteral("Case"), .shopId = shopId});
+        }
+        if (!roster()) {
+            open();
+        }
+        pickRow(0);
+        pickRow(2);  // Bo
+        clickNode(typeNode(QStringLiteral("Regulator")));
+        const QString text = QStringLiteral("Case ") + shopId;
+        QTreeWidgetItem* node = itemNode(typeNode(QStringLiteral("Regulator")), text);
+        ASSERT_NE(node, nullptr) << c.what;
+        ASSERT_TRUE(node->flags() & Qt::ItemIsEnabled) << c.what;
+        {
+            Db db = world.database().open();
+            c.meanwhile(db, item);
+        }
+        world.messages.clear();
+        clickNode(node);
+        EXPECT_EQ(allocations(bo), 0) << c.what;
+        ASSERT_NE(world.messages.last(), nullptr) << c.what;
+        EXPECT_EQ(world.messages.last()->text, c.warning) << c.what;
+        EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Warning) << c.what;
+        QTreeWidgetItem* now = itemNode(typeNode(QStringLiteral("Regulator")), text);
+        if (c.nodeStays) {
+            // Shown as it is now: grey and unticked.
+            ASSERT_NE(now, nullptr) << c.what;
+            EXPECT_FALSE(now->flags() & Qt::ItemIsEnabled) << c.what;
+            EXPECT_EQ(now->checkState(0), Qt::Unchecked) << c.what;
+        } else {
+            EXPECT_EQ(now, nullptr) << c.what;
+        }
+    }
 }
 
 TEST_F(EquipmentTab, SuppliesShowTheTripAndWriteOnlyWhenTheUserTicks) {

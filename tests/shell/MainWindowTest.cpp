@@ -222,6 +222,33 @@ TEST_F(MainWindowTest, StatusBarCountsTheCustomers) {
               QStringLiteral("Total number of Customers in database: 2 "));
 }
 
+TEST_F(MainWindowTest, AfterARestoreTheStatusBarCountsTheRestoredCustomers) {
+    main->show();
+    // A backup of three customers, and a school that has moved on to one.
+    const QString backup = world.path(QStringLiteral("three.mdb"));
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("INSERT INTO Customers (first_name, last_name) VALUES "
+                               "('A','B'), ('C','D'), ('E','F')"));
+    }
+    QFile::copy(world.database().path(), backup);
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("DELETE FROM Customers WHERE first_name <> 'A'"));
+    }
+    main->refreshCustomerCount();
+    ASSERT_EQ(main->customerCountText(),
+              QStringLiteral("Total number of Customers in database: 1 "));
+    main->openEntry(QStringLiteral("settings"));
+    QWidget* settings = main->workspace().find(QStringLiteral("frmSettings"));
+    ASSERT_NE(settings, nullptr);
+    world.files.choose(backup);
+    world.messages.answer(Messages::Answer::Yes);
+    QTest::mouseClick(control<QPushButton>(settings, "cmdRestore"), Qt::LeftButton);
+    EXPECT_EQ(main->customerCountText(),
+              QStringLiteral("Total number of Customers in database: 3 "));
+}
+
 TEST_F(MainWindowTest, AnUnreachableDatabaseLeavesTheCountAsItWas) {
     QFile::remove(world.database().path());
     main->refreshCustomerCount();

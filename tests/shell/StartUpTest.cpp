@@ -96,20 +96,28 @@ TEST(StartUp, AStartUpMessageCanStayOpenLongPastTheSplashTime) {
     QFile::remove(world.database().path());
     world.writeFile(QStringLiteral("vevudivize.mdb"), QByteArray("no database").repeated(200));
     StartUp* running = nullptr;
+    bool timeStopped = false;
     bool splashStayed = false;
     world.messages.whileShown = [&](const Messages::Box&) {
-        // The user reads the message for longer than the splash's whole time.
-        QTest::qWait(150);
-        splashStayed = running && running->splash() && running->splash()->isVisible() &&
-                       !running->mainWindow()->isVisible();
+        frmSplash* splash = running ? running->splash() : nullptr;
+        // While the user reads, the splash's time stands still, however long they read...
+        timeStopped = splash && splash->isHeld() && !splash->timer()->isActive();
+        // ...and should its time run out all the same (its end was already due), the close
+        // that would follow is refused.
+        if (splash) {
+            splash->close();
+        }
+        splashStayed = splash && splash->isVisible() && !running->mainWindow()->isVisible();
     };
     StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 5);
     running = &startUp;
     ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    EXPECT_TRUE(timeStopped);
     EXPECT_TRUE(splashStayed);
     ASSERT_EQ(world.messages.shown().size(), 1u);
-    // Once answered, the splash's time runs on and the program opens.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return startUp.mainWindow()->isVisible(); }, 10000));
+    // Once answered, the splash's time runs on and the program opens; the wait ends as soon as
+    // it has, on however busy a machine.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startUp.mainWindow()->isVisible(); }, 120000));
 }
 
 // Another program holds the database while the program starts.
