@@ -193,6 +193,106 @@ void SortAllByDateOfBirth(benchmark::State& state) {
 }
 BENCHMARK(SortAllByDateOfBirth)->Unit(benchmark::kMillisecond);
 
+// The list of every customer, sorted by last name with a customer in the middle current: each
+// heading click turns the order round, and the current customer goes with its row.
+void SortAllByLastNameKeepingTheCurrentCustomer(benchmark::State& state) {
+    QWidget* search = searchWindow({});
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
+    list->setCurrentRow(list->rowCount() / 2);
+    const qint64 current = list->currentId();
+    list->clickHeading(0);  // the sort keys are made once, at the first sort by the column
+    for (auto _ : state) {
+        list->clickHeading(0);
+        settle(state);
+    }
+    if (list->currentId() != current) {
+        state.SkipWithError("the current customer did not stay current");
+    }
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(SortAllByLastNameKeepingTheCurrentCustomer)->Unit(benchmark::kMillisecond);
+
+// The same rows in the same order, sorted by the engine.
+void BareSqlAllByLastName(benchmark::State& state) {
+    int rows = 0;
+    for (auto _ : state) {
+        rows = bareRows("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
+                        "WHERE first_name IS NOT NULL AND last_name IS NOT NULL "
+                        "ORDER BY last_name");
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlAllByLastName)->Unit(benchmark::kMillisecond);
+
+// A customer saved while everyone is listed, sorted by last name: the one row is read again and
+// moves to its new place (its last name alternates between the two ends of the alphabet), while
+// another customer stays current.
+void RefreshOneRowWhileAllListedAndSorted(benchmark::State& state) {
+    Workspace& workspace = *world().workspace;
+    QWidget* search = searchWindow({});
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
+    list->clickHeading(0);
+    list->setCurrentRow(list->rowCount() / 2);
+    const qint64 current = list->currentId();
+    const qint64 changed = list->id(list->rowCount() / 3);
+    auto* handOff = dynamic_cast<CustomerSearchHandOff*>(search);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Db db = workspace.database().open();
+            db.exec(QStringLiteral("UPDATE Customers SET last_name = ? WHERE id = ?"),
+                    {(n++ % 2) ? QStringLiteral("Aaberg") : QStringLiteral("Zywicki"),
+                     Db::id(changed)});
+        }
+        state.ResumeTiming();
+        handOff->refreshCustomer(changed);
+        settle(state);
+    }
+    if (list->currentId() != current) {
+        state.SkipWithError("the current customer did not stay current");
+    }
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(RefreshOneRowWhileAllListedAndSorted)->Unit(benchmark::kMillisecond);
+
+// The widget's part of it alone: one row of the sorted list of everyone changes and moves.
+void SetRowWhileAllListedAndSorted(benchmark::State& state) {
+    QWidget* search = searchWindow({});
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
+    list->clickHeading(0);
+    list->setCurrentRow(list->rowCount() / 2);
+    const qint64 current = list->currentId();
+    ReportList::Row row = list->row(list->rowCount() / 3);
+    int n = 0;
+    for (auto _ : state) {
+        row.texts[0] = (n++ % 2) ? QStringLiteral("Aaberg") : QStringLiteral("Zywicki");
+        list->setRow(list->findId(row.id), row);
+        settle(state);
+    }
+    if (list->currentId() != current) {
+        state.SkipWithError("the current customer did not stay current");
+    }
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(SetRowWhileAllListedAndSorted)->Unit(benchmark::kMillisecond);
+
+// What the engine does for the refresh: the one customer matched against the search.
+void BareSqlOneRow(benchmark::State& state) {
+    const QByteArray id = QByteArray::number(customerWithLongLog());
+    int rows = 0;
+    for (auto _ : state) {
+        rows = bareRows("SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers "
+                        "WHERE id = ? AND first_name IS NOT NULL AND last_name IS NOT NULL",
+                        id);
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlOneRow)->Unit(benchmark::kMillisecond);
+
 void CloseRecordWhileAllListed(benchmark::State& state) {
     Workspace& workspace = *world().workspace;
     QWidget* search = searchWindow({});

@@ -198,12 +198,48 @@ void ClickLentItem(benchmark::State& state) {
     ReportList* list = itemList(window);
     const int row = list->findId(lentItem());
     for (auto _ : state) {
+        state.PauseTiming();
+        // Away from the item first, so that every click picks it anew.
+        list->clearCurrent();
+        state.ResumeTiming();
         list->setCurrentRow(row);
         settle(state);
     }
     state.counters["rows"] = 1;
 }
 BENCHMARK(ClickLentItem)->Unit(benchmark::kMillisecond);
+
+// ---- Sorting the largest type by a heading, the item the user is on staying theirs ----
+
+void SortLargestTypeByShopId(benchmark::State& state) {
+    frmEquipment* window = equipmentOn(largestType());
+    ReportList* list = itemList(window);
+    list->setCurrentRow(list->rowCount() / 2);
+    const qint64 current = list->currentId();
+    list->clickHeading(1);  // the sort keys are made at the first sort by the column
+    for (auto _ : state) {
+        list->clickHeading(1);
+        settle(state);
+    }
+    if (list->currentId() != current) {
+        state.SkipWithError("the current item did not stay current");
+    }
+    state.counters["rows"] = list->rowCount();
+}
+BENCHMARK(SortLargestTypeByShopId)->Unit(benchmark::kMillisecond);
+
+void BareSqlLargestTypeByShopId(benchmark::State& state) {
+    const qint64 type = largestType();
+    int rows = 0;
+    for (auto _ : state) {
+        rows = bareRows(
+            "SELECT id, model, shop_id, onhire, onlend, repair, service_due FROM "
+            "Equipment_Stock WHERE equipment_type = ? AND deleted = 0 ORDER BY shop_id",
+            {type});
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareSqlLargestTypeByShopId)->Unit(benchmark::kMillisecond);
 
 void BareSqlClickLentItem(benchmark::State& state) {
     const qint64 type = largestType();

@@ -365,6 +365,8 @@ QWidget* frmCourses::buildDetails() {
                             {23, 153, 73, 0, 0});
     lstStudents->setColumnAlignment(kSignedOffColumn, Qt::AlignCenter);
     lstStudents->setIconSize(QSize(16, 16));
+    // The participants stand by name, as the run's list is read and printed.
+    lstStudents->setSortable(false);
     cmdAddToRoster = button(panel, "cmdAddToRoster", QStringLiteral("Add All To Open Roster"));
     cmdDeleteSelected = button(panel, "cmdDeleteSelected", QStringLiteral("Remove Selected"));
     txtStudentName = new QLineEdit(panel);

@@ -53,9 +53,9 @@ protected:
         Db db = world.database().open();
         return db.scalar(sql, values);
     }
-    void exec(const QString& sql) {
+    void exec(const QString& sql, const QVariantList& values = {}) {
         Db db = world.database().open();
-        db.exec(sql);
+        db.exec(sql, values);
     }
     frmEquipment* openEquipment() {
         TestWorld::entries().entry(QStringLiteral("View"))->opener(world.workspace());
@@ -873,6 +873,29 @@ TEST_F(EquipmentWindows, MovingATypeKeepsItSelectedAndSetsTheArrows) {
     auto* combo = control<QComboBox>(equipmentWindow, "cmbType");
     EXPECT_EQ(combo->itemText(1), QStringLiteral("B"));
     EXPECT_EQ(combo->currentText(), QStringLiteral("A"));
+}
+
+TEST_F(EquipmentWindows, AGapInTheStoredOrderLeavesNoArrowThatDoesNothing) {
+    const qint64 a = type("A");
+    const qint64 b = type("B");
+    const qint64 c = type("C");
+    // An older file's order: a gap, and a position past the number of types.
+    exec(QStringLiteral("UPDATE Equipment_type SET colorder = 3 WHERE id = ?"), {Db::id(b)});
+    exec(QStringLiteral("UPDATE Equipment_type SET colorder = 7 WHERE id = ?"), {Db::id(c)});
+    Q_UNUSED(a);
+    QWidget* window = world.workspace().show(QStringLiteral("frmEquipTypes"));
+    auto* list = control<ReportList>(window, "lstEquipmentTypes");
+    clickRow(list, 1);  // B, stored at 3 of 3 types
+    EXPECT_TRUE(button(window, "cmdMoveDown")->isEnabled());
+    click(window, "cmdMoveDown");
+    EXPECT_EQ(value(QStringLiteral("SELECT group_concat(type || colorder, ' ') FROM (SELECT type, "
+                                   "colorder FROM Equipment_type ORDER BY colorder)"))
+                  .toString(),
+              QStringLiteral("A1 C2 B3"));
+    EXPECT_EQ(list->currentId(), b);
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_FALSE(button(window, "cmdMoveDown")->isEnabled());
+    EXPECT_TRUE(button(window, "cmdMoveUp")->isEnabled());
 }
 
 TEST_F(EquipmentWindows, HidingAddingAndDeletingTypes) {

@@ -257,6 +257,46 @@ TEST_F(ContactWindows, DeleteRemovesTheRowNotTheContact) {
     EXPECT_EQ(world.messages.shown().size(), 2u);
 }
 
+TEST_F(ContactWindows, ARowTakenOutWithDeleteIsBackWhenAContactDialogCloses) {
+    const qint64 anchor = contact("Anchor", "555");
+    const qint64 atoll = contact("Atoll", "666");
+    contact("Bay", "777");
+    open("frmContacts");
+    toggleByKey(1);
+    tree()->setCurrentIndex(contactRow(anchor));
+    world.messages.answer(Messages::Answer::Yes);
+    QTest::keyClick(tree(), Qt::Key_Delete);
+    EXPECT_EQ(rowsOf(1), QStringList{QStringLiteral("Atoll\nTel: 666")});
+    // The group still counts what is stored: the contact was not deleted.
+    EXPECT_EQ(text(group(1)), QStringLiteral("A       2 contacts"));
+    EXPECT_EQ(contacts(), 3);
+    // Nothing is left current on the row that went: "View Selected Contact" opens nothing.
+    click(list(), "cmdEdit");
+    EXPECT_EQ(details(), nullptr);
+
+    // The user views another contact and closes it: the list is rebuilt, the row is back.
+    tree()->setCurrentIndex(contactRow(atoll));
+    click(list(), "cmdEdit");
+    ASSERT_NE(details(), nullptr);
+    click(details(), "cmdClose");
+    settle();
+    EXPECT_EQ(rowsOf(1), (QStringList{QStringLiteral("Anchor\nTel: 555"),
+                                      QStringLiteral("Atoll\nTel: 666")}));
+    EXPECT_EQ(text(group(1)), QStringLiteral("A       2 contacts"));
+
+    // The same after a new contact's dialog closed unsaved.
+    tree()->setCurrentIndex(contactRow(anchor));
+    world.messages.answer(Messages::Answer::Yes);
+    QTest::keyClick(tree(), Qt::Key_Delete);
+    ASSERT_EQ(rowsOf(1).size(), 1);
+    click(list(), "cmdAdd");
+    ASSERT_NE(details(), nullptr);
+    world.messages.answer(Messages::Answer::Yes);
+    click(details(), "cmdClose");
+    settle();
+    EXPECT_EQ(rowsOf(1).size(), 2);
+}
+
 TEST_F(ContactWindows, ViewSelectedOpensOnlyAContactRow) {
     const qint64 id = contact("Anchor", "555");
     open("frmContacts");
