@@ -59,7 +59,18 @@ void CurrentRecord::clear() {
 
 void CurrentRecord::reveal() {
     relocate(false);
-    showInView(true);
+    showInView(false);
+    // Brought into sight when the view next lays itself out to paint: scrolling now would lay
+    // out every row at once, only for the paint to do it again.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QModelIndex at = index();
+            if (at.isValid()) {
+                view_.scrollTo(at);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 CurrentRecord::Change::Change(CurrentRecord& record) : record_(record) {

@@ -248,6 +248,21 @@ TEST_F(ReportListCurrent, EveryUserMoveIsAnnouncedOnce) {
     }
 }
 
+TEST_F(ReportListCurrent, AfterASortTheRecordIsBroughtIntoSight) {
+    std::vector<ReportList::Row> rows;
+    for (int i = 1; i <= 80; ++i) {
+        rows.push_back(record(i, QStringLiteral("Diver %1").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+    list->setRows(rows);
+    list->setCurrentId(80);  // the last row, scrolled to the bottom
+    list->clickHeading(0);
+    list->clickHeading(0);  // reversed: now the first row, far above the part shown before
+    ASSERT_EQ(list->currentRow(), 0);
+    QApplication::processEvents();
+    const QRect shown = list->visualRect(list->model()->index(list->currentRow(), 0));
+    EXPECT_TRUE(list->viewport()->rect().intersects(shown));
+}
+
 TEST_F(ReportListCurrent, ASeparatorIsNoRecordForTheMouseAndTheKeyboardAlike) {
     list->setSortable(false);
     const std::vector<ReportList::Row> rows = {
