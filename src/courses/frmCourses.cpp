@@ -364,6 +364,9 @@ QWidget* frmCourses::buildDetails() {
                              QStringLiteral("id"), QStringLiteral("student_id")},
                             {23, 153, 73, 0, 0});
     lstStudents->setColumnAlignment(kSignedOffColumn, Qt::AlignCenter);
+    // The participants stand in name order, the order "Add All To Open Roster" puts them on the
+    // roster in: a heading click must not pretend to change it.
+    lstStudents->setSortable(false);
     lstStudents->setIconSize(QSize(16, 16));
     cmdAddToRoster = button(panel, "cmdAddToRoster", QStringLiteral("Add All To Open Roster"));
     cmdDeleteSelected = button(panel, "cmdDeleteSelected", QStringLiteral("Remove Selected"));
