@@ -308,11 +308,12 @@ TEST_F(CustomerRecordLists, TheCourseShownInCourseManagementIsTheOneHighlighted)
              press(l, {Qt::Key_Home, Qt::Key_Down});
          },
          "Advanced"},
+        // Listed newest first, Open Water moves from the last row to the first.
         {"a click, then a heading",
          [](CustomerRecordLists&, ReportList* l) {
              clickRow(l, ListUse::rowOf(l, 0, QStringLiteral("Open Water")), 0);
              clickHeading(l, 3);
-             clickHeading(l, 3);
+             ASSERT_EQ(l->currentRow(), 0);
          },
          "Open Water"},
         // Course management signs a course off again on another day and the record fills its
