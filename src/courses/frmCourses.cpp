@@ -364,6 +364,9 @@ QWidget* frmCourses::buildDetails() {
                              QStringLiteral("id"), QStringLiteral("student_id")},
                             {23, 153, 73, 0, 0});
     lstStudents->setColumnAlignment(kSignedOffColumn, Qt::AlignCenter);
+    // The participants stand in name order, the order "Add All To Open Roster" puts them on the
+    // roster in: a heading click must not pretend to change it.
+    lstStudents->setSortable(false);
     lstStudents->setIconSize(QSize(16, 16));
     // The participants stand by name, as the run's list is read and printed.
     lstStudents->setSortable(false);

@@ -114,8 +114,16 @@ std::optional<double> numericKey(QStringView text, ReportList::Kind kind) {
         }
         return static_cast<double>(year) * 10000.0 + month * 100.0 + day;
     }
+    // A number may carry its unit ("18 m", "45 mins", "32%"): the number in front counts.
+    const QStringView shown = text.trimmed();
+    qsizetype end = shown.startsWith(QLatin1Char('-')) ? 1 : 0;
+    while (end < shown.size() &&
+           ((shown[end] >= QLatin1Char('0') && shown[end] <= QLatin1Char('9')) ||
+            shown[end] == QLatin1Char('.'))) {
+        ++end;
+    }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
+    const double value = shown.left(end).toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
