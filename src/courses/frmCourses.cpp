@@ -368,8 +368,6 @@ QWidget* frmCourses::buildDetails() {
     // roster in: a heading click must not pretend to change it.
     lstStudents->setSortable(false);
     lstStudents->setIconSize(QSize(16, 16));
-    // The participants stand by name, as the run's list is read and printed.
-    lstStudents->setSortable(false);
     cmdAddToRoster = button(panel, "cmdAddToRoster", QStringLiteral("Add All To Open Roster"));
     cmdDeleteSelected = button(panel, "cmdDeleteSelected", QStringLiteral("Remove Selected"));
     txtStudentName = new QLineEdit(panel);

@@ -39,7 +39,8 @@ class ReportList : public QTableView {
     Q_OBJECT
 public:
     // How a column sorts: texts in the user's locale order; dates ("dd/mm/yyyy") as dates,
-    // oldest first; numbers as numbers. Empty and unreadable values sort last either way.
+    // oldest first; numbers as numbers, also with their unit after them ("18 m", "45 mins").
+    // Empty and unreadable values sort last either way.
     enum class Kind { Text, Date, Number };
 
     // A row stands for a record: by its key text ("17K", "4ID2") or by its id alone. A
