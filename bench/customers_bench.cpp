@@ -225,16 +225,22 @@ void BareSqlAllByLastName(benchmark::State& state) {
 }
 BENCHMARK(BareSqlAllByLastName)->Unit(benchmark::kMillisecond);
 
+// Everyone listed, sorted by last name, with a customer in the middle current.
+ReportList* everyoneByLastName(QWidget* search) {
+    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
+    list->clickHeading(0);
+    list->setCurrentRow(list->rowCount() / 2);
+    return list;
+}
+
 // A customer saved while everyone is listed, sorted by last name: the one row is read again and
 // moves to its new place (its last name alternates between the two ends of the alphabet), while
 // another customer stays current.
 void RefreshOneRowWhileAllListedAndSorted(benchmark::State& state) {
     Workspace& workspace = *world().workspace;
     QWidget* search = searchWindow({});
-    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
-    list->clickHeading(0);
-    list->setCurrentRow(list->rowCount() / 2);
+    ReportList* list = everyoneByLastName(search);
     const qint64 current = list->currentId();
     const qint64 changed = list->id(list->rowCount() / 3);
     auto* handOff = dynamic_cast<CustomerSearchHandOff*>(search);
@@ -260,11 +266,7 @@ BENCHMARK(RefreshOneRowWhileAllListedAndSorted)->Unit(benchmark::kMillisecond);
 
 // The widget's part of it alone: one row of the sorted list of everyone changes and moves.
 void SetRowWhileAllListedAndSorted(benchmark::State& state) {
-    QWidget* search = searchWindow({});
-    search->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    auto* list = search->findChild<ReportList*>(QStringLiteral("searchList"));
-    list->clickHeading(0);
-    list->setCurrentRow(list->rowCount() / 2);
+    ReportList* list = everyoneByLastName(searchWindow({}));
     const qint64 current = list->currentId();
     ReportList::Row row = list->row(list->rowCount() / 3);
     int n = 0;

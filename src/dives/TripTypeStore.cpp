@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/Db.h"
+#include "store/ListOrder.h"
 #include "store/Texts.h"
 
 namespace {
@@ -75,26 +76,15 @@ qint64 TripTypeStore::add(const QString& name) {
 
 std::optional<int> TripTypeStore::move(qint64 typeId, bool up) {
     Transaction tx(db_);
-    std::vector<TripType> order = types();
-    const auto it = std::find_if(order.begin(), order.end(),
-                                 [typeId](const TripType& t) { return t.id == typeId; });
-    if (it == order.end()) {
-        return std::nullopt;
+    std::vector<ListOrder::Place> shown;
+    for (const TripType& t : types()) {
+        shown.push_back({t.id, t.listorder});
     }
-    const int from = static_cast<int>(it - order.begin());
-    const int to = up ? from - 1 : from + 1;
-    if (to < 0 || to >= static_cast<int>(order.size())) {
-        return std::nullopt;
-    }
-    std::swap(order[static_cast<size_t>(from)], order[static_cast<size_t>(to)]);
-    // Positions are the list's, so a gap left by a deletion never stops a move.
-    for (size_t i = 0; i < order.size(); ++i) {
-        const qint64 position = static_cast<qint64>(i) + 1;
-        if (order[i].listorder != position) {
+    const std::optional<int> to =
+        ListOrder::move(std::move(shown), typeId, up, [this](qint64 id, qint64 position) {
             db_.exec(QStringLiteral("UPDATE trip_types SET listorder = ? WHERE id = ?"),
-                     {Db::id(position), Db::id(order[i].id)});
-        }
-    }
+                     {Db::id(position), Db::id(id)});
+        });
     tx.commit();
     return to;
 }

@@ -7,6 +7,7 @@
 #include "equipment/EquipmentFormats.h"
 #include "store/Dates.h"
 #include "store/Db.h"
+#include "store/ListOrder.h"
 #include "store/Texts.h"
 
 namespace {
@@ -148,27 +149,16 @@ bool EquipmentStore::setTypeHidden(qint64 id, bool hidden) {
 
 std::optional<int> EquipmentStore::moveType(qint64 id, bool up) {
     Transaction tx(db_);
-    std::vector<EquipmentType> order = types();
-    const auto it = std::find_if(order.begin(), order.end(),
-                                 [id](const EquipmentType& t) { return t.id == id; });
-    if (it == order.end()) {
-        return std::nullopt;
+    std::vector<ListOrder::Place> shown;
+    for (const EquipmentType& t : types()) {
+        shown.push_back({t.id, t.colorder});
     }
-    const int from = static_cast<int>(it - order.begin());
-    const int to = up ? from - 1 : from + 1;
-    if (to < 0 || to >= static_cast<int>(order.size())) {
-        return std::nullopt;
-    }
-    std::swap(order[static_cast<size_t>(from)], order[static_cast<size_t>(to)]);
-    // Positions are the list's: a gap or a repeat left in the stored order never stops a move,
-    // and the order is dense again afterwards.
-    for (size_t i = 0; i < order.size(); ++i) {
-        const int position = static_cast<int>(i) + 1;
-        if (order[i].colorder != position) {
+    // The order is dense again afterwards, whatever gap an older file left in it.
+    const std::optional<int> to =
+        ListOrder::move(std::move(shown), id, up, [this](qint64 type, qint64 position) {
             db_.exec(QStringLiteral("UPDATE Equipment_type SET colorder = ? WHERE id = ?"),
-                     {position, Db::id(order[i].id)});
-        }
-    }
+                     {Db::id(position), Db::id(type)});
+        });
     tx.commit();
     return to;
 }
