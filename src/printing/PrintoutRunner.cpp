@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -172,13 +171,11 @@ void PrintPreview::print() {
 }
 
 void PrintPreview::askPdf() {
-    QString path =
+    // The dialog gives a bare name with ".pdf" added, as it asked about it; written as given.
+    const QString path =
         files_.saveFileName(this, QStringLiteral("PDF Files (*.pdf)|*.pdf"), {}, QString());
     if (path.isEmpty()) {
         return;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".pdf");
     }
     savePdf(path);
 }

@@ -192,13 +192,11 @@ void frmSettings::backupDatabase() {
     Services& services = workspace_.services();
     const Database& database = workspace_.database();
     for (;;) {
-        QString target =
+        // The dialog gives a bare name with ".mdb" added, as it asked about it; written as given.
+        const QString target =
             services.files.saveFileName(this, kDatabaseFilter, workspace_.state().programFolder);
         if (target.isEmpty()) {
             return;
-        }
-        if (QFileInfo(target).suffix().isEmpty()) {
-            target += QStringLiteral(".mdb");
         }
         if (DatabaseMaintenance::isSameFile(target, database.path())) {
             services.messages.ok(QStringLiteral("You cannot overwrite the program's database, "
