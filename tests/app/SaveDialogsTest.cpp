@@ -77,8 +77,9 @@ protected:
                            .started = 20240105,
                            .signedOff = 20240215});
         const qint64 site = rows.site(QStringLiteral("Blue Hole"));
+        // A map stored re-encoded as PNG by an earlier version, under its GIF's name.
         db.exec(QStringLiteral("UPDATE dive_sites SET map = ?, mapfilename = ? WHERE id = ?"),
-                {map, QStringLiteral("C:\\Maps\\blue hole.png"), Db::id(site)});
+                {map, QStringLiteral("C:\\Maps\\blue hole.gif"), Db::id(site)});
         rows.sitePhoto(site, photo, QStringLiteral("/photos/reef.jpg"));
     }
     void TearDown() override {

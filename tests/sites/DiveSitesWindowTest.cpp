@@ -588,6 +588,61 @@ TEST_F(DiveSitesWindow, APhotoIsSavedBackOrSaysWhyNot) {
         world.messages.last()->text.startsWith(QStringLiteral("The photo could not be saved to ")));
 }
 
+TEST_F(DiveSitesWindow, PicturesAreSavedBackUnderTheExtensionOfWhatTheyHold) {
+    const qint64 s = site("Blue Hole");
+    const QByteArray png = bytesOf(picture("wide.png", QSize(60, 40)));
+    const QByteArray jpeg = bytesOf(picture("reef.jpg", QSize(60, 40), "JPG"));
+    // One transparent pixel: Qt reads GIF but cannot write it.
+    const QByteArray gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+        "D\x01\x00;",
+        43);
+    const struct {
+        const char* storedAs;  // the name the picture was stored under
+        QByteArray bytes;
+        const char* offered;  // the name the save dialog proposes
+        const char* filter;
+    } cases[] = {
+        // Stored re-encoded as PNG by an earlier version, under the name of the GIF it came from.
+        {"C:\\Maps\\reef.gif", png, "reef.png", "Image files (*.png )|*.png"},
+        {"/maps/reef.JPEG", jpeg, "reef.JPEG", "Image files (*.JPEG )|*.JPEG"},
+        {"/maps/reef.jpg", png, "reef.png", "Image files (*.png )|*.png"},
+        // A stored path without a dot names a folder and no file: no name to offer.
+        {"/maps/reef", jpeg, "", "Image files (*.jpg )|*.jpg"},
+        {"/maps/old.reef.png", jpeg, "old.reef.jpg", "Image files (*.jpg )|*.jpg"},
+        {"/maps/reef.gif", gif, "reef.gif", "Image files (*.gif )|*.gif"},
+    };
+    openSites();
+    for (const auto& c : cases) {
+        exec(QStringLiteral("UPDATE dive_sites SET map = ?, mapfilename = ? WHERE id = ?"),
+             {c.bytes, QString::fromUtf8(c.storedAs), Db::id(s)});
+        exec(QStringLiteral("DELETE FROM dive_sites_photos"));
+        {
+            Db db = world.database().open();
+            SchoolRows(db).sitePhoto(s, c.bytes, QString::fromUtf8(c.storedAs));
+        }
+        // Opened again, so that what it shows is read afresh.
+        click(sites(), "cmdClose");
+        openSites();
+        for (const char* button : {"cmdSaveMap", "cmdSaveImage"}) {
+            // Typed without an extension: the dialog completes it with the bytes' own.
+            const QString typed = world.path(QStringLiteral("saved"));
+            world.files.choose(typed);
+            click(sites(), button);
+            EXPECT_EQ(world.files.proposedNames().last(), QString::fromUtf8(c.offered))
+                << c.storedAs << " " << button;
+            EXPECT_EQ(world.files.filters().last(), QString::fromUtf8(c.filter))
+                << c.storedAs << " " << button;
+            const QString written =
+                ScriptedFileDialogs::completed(typed, world.files.filters().last());
+            EXPECT_EQ(bytesOf(written), c.bytes) << c.storedAs << " " << button;
+            QFile::remove(written);
+        }
+    }
+    EXPECT_TRUE(world.messages.shown().empty());
+}
+
 TEST_F(DiveSitesWindow, AClickOnAPictureEnlargesItKeepingItsProportions) {
     site("Blue Hole");
     openSites();
