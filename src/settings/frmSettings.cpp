@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -210,8 +211,9 @@ void frmSettings::backupDatabase() {
             error = DatabaseMaintenance::backup(database, target);
         }
         if (!error.isEmpty()) {
-            services.messages.error(
-                QStringLiteral("The database was not backed up.\n\n") + error, {}, this);
+            const QString what = QStringLiteral("The database could not be backed up to %1.")
+                                     .arg(QDir::toNativeSeparators(target));
+            services.messages.error(what + QStringLiteral("\n\n") + error, {}, this);
             return;
         }
         services.messages.information(QStringLiteral("Database backup successful"),

@@ -21,12 +21,13 @@
 #include "sites/SitesFeature.h"
 #include "store/Db.h"
 #include "support/Controls.h"
+#include "support/FullDisk.h"
 #include "support/SchoolRows.h"
 #include "support/TestWorld.h"
 
 // Every save dialog of the program, each as its user reaches it: a name typed without an
-// extension is completed by the dialog with the extension its caller writes, and the file of
-// that name is the one the dialog asks to replace.
+// extension is completed by the dialog with the extension its caller writes, the file of that
+// name is the one the dialog asks to replace, and a file that cannot be written is named.
 
 namespace {
 
@@ -193,6 +194,30 @@ TEST_F(SaveDialogs, ANameTypedWithoutExtensionIsCompletedBeforeAFileIsReplaced) 
             EXPECT_NE(shown.icon, Messages::Icon::Critical) << shown.text.toStdString();
         }
         world.messages.clear();
+        QFile::remove(file);
+    }
+}
+
+TEST_F(SaveDialogs, AFileThatCannotBeWrittenIsNamedAndTheOldOneKept) {
+    for (const Caller& caller : callers()) {
+        SCOPED_TRACE(caller.name);
+        const QString file =
+            out.filePath(QStringLiteral("export.") + QLatin1String(caller.extension));
+        writeOld(file);
+        world.files.choose(file);
+        world.messages.clear();
+        {
+            // Room for the older file and no more.
+            FullDisk full(16);
+            caller.save(*this);
+        }
+        ASSERT_NE(world.messages.last(), nullptr);
+        EXPECT_TRUE(world.messages.last()->text.contains(QDir::toNativeSeparators(file)))
+            << world.messages.last()->text.toStdString();
+        EXPECT_FALSE(world.messages.last()->text.contains(QStringLiteral("successful")))
+            << world.messages.last()->text.toStdString();
+        EXPECT_EQ(bytesOf(file), QByteArray("the older file"));
+        EXPECT_EQ(exported(), QStringList{QFileInfo(file).fileName()});
         QFile::remove(file);
     }
 }
