@@ -643,6 +643,41 @@ TEST_F(DiveSitesWindow, PicturesAreSavedBackUnderTheExtensionOfWhatTheyHold) {
     EXPECT_TRUE(world.messages.shown().empty());
 }
 
+TEST_F(DiveSitesWindow, DeleteImageIsEnabledExactlyWhileASitePhotoIsCurrent) {
+    const qint64 with = site("Arch");
+    site("Blue Hole");
+    const QByteArray png = bytesOf(picture("p.png", QSize(40, 30)));
+    {
+        Db db = world.database().open();
+        SchoolRows(db).sitePhoto(with, png);
+    }
+    openSites();
+    auto* remove = control<QPushButton>(sites(), "cmdDeleteImage");
+    ASSERT_EQ(list("cmbSite")->currentText(), QStringLiteral("Arch"));
+    EXPECT_TRUE(remove->isEnabled());
+    // A site without photos: nothing to delete, whichever site was shown before.
+    pick(list("cmbSite"), QStringLiteral("Blue Hole"));
+    EXPECT_EQ(currentPhoto(), -1);
+    EXPECT_FALSE(remove->isEnabled());
+    pick(list("cmbSite"), QStringLiteral("Arch"));
+    EXPECT_TRUE(remove->isEnabled());
+    // Its only photo deleted, the site has none left.
+    click(sites(), "cmdDeleteImage");
+    EXPECT_EQ(label("Label13")->text(), QStringLiteral("Photos (0 of 0):"));
+    EXPECT_FALSE(remove->isEnabled());
+    // Stepping on a site without photos leaves it disabled.
+    click(sites(), "cmdNextImage");
+    click(sites(), "cmdPrevImage");
+    EXPECT_FALSE(remove->isEnabled());
+    // A photo added is current again, and can be deleted.
+    world.files.choose(picture("added.png", QSize(30, 20)));
+    click(sites(), "cmdAddImage");
+    EXPECT_TRUE(remove->isEnabled());
+    pick(list("cmbSite"), QStringLiteral("Blue Hole"));
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dive_sites_photos")).toInt(), 1);
+}
+
 TEST_F(DiveSitesWindow, AClickOnAPictureEnlargesItKeepingItsProportions) {
     site("Blue Hole");
     openSites();
