@@ -1,11 +1,6 @@
 #include "courses/WorkbookExport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
-
 #include "platform/BusyCursor.h"
-#include "platform/Desktop.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
 #include "platform/Services.h"
@@ -14,12 +9,10 @@
 namespace WorkbookExport {
 
 QString save(Services& services, QWidget* parent, const XlsxWorkbook& book) {
-    QString path = services.files.saveFileName(parent, kFilter);
+    // The dialog gives a bare name with ".xlsx" added, as it asked about it; written as given.
+    const QString path = services.files.saveFileName(parent, kFilter);
     if (path.isEmpty()) {
         return {};
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".xlsx");
     }
     QString failed;
     {
@@ -34,13 +27,6 @@ QString save(Services& services, QWidget* parent, const XlsxWorkbook& book) {
         return {};
     }
     services.messages.information(QStringLiteral("Excel report saved successfully"), {}, parent);
-    if (!services.desktop.openUrl(QUrl::fromLocalFile(path))) {
-        services.messages.information(
-            QStringLiteral("The report was saved as %1, but no program could be found to open "
-                           "it.")
-                .arg(QDir::toNativeSeparators(path)),
-            {}, parent);
-    }
     return path;
 }
 

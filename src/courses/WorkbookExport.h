@@ -6,9 +6,10 @@ class QWidget;
 class XlsxWorkbook;
 struct Services;
 
-// Saving an export the user asked for: the name from the save dialog (".xlsx" added when it has
-// no extension), the workbook written beside it and renamed into place, the outcome announced,
-// and the saved file opened in the desktop's program for spreadsheets.
+// Saving an export the user asked for: the name from the save dialog (which completes a name
+// typed without an extension to ".xlsx" before it asks to replace a file), the workbook written
+// beside it and renamed into place, and the outcome announced. The saved file is not opened: the
+// export ends with its message, on machines with a spreadsheet program and without one alike.
 namespace WorkbookExport {
 
 inline const QString kFilter = QStringLiteral("Excel Files (*.xlsx)|*.xlsx");

@@ -1,7 +1,5 @@
 #include "dives/UddfExportAction.h"
 
-#include <QFileInfo>
-
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
 #include "platform/FileDialogs.h"
@@ -16,12 +14,11 @@
 void exportDiveLogUddf(Workspace& workspace, QWidget* parent, UddfExport::Whose whose,
                        qint64 personId, const QString& personName) {
     Services& services = workspace.services();
-    QString path = services.files.saveFileName(parent, QStringLiteral("UDDF files (*.uddf)|*.uddf"));
+    // The dialog gives a bare name with ".uddf" added, as it asked about it; written as given.
+    const QString path =
+        services.files.saveFileName(parent, QStringLiteral("UDDF files (*.uddf)|*.uddf"));
     if (path.isEmpty()) {
         return;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".uddf");
     }
     const QString failed = QStringLiteral("The dive log could not be exported to ") + path +
                            QLatin1Char('.');

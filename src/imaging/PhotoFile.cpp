@@ -4,8 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
-#include <cmath>
+#include <QStringList>
 
 #include "imaging/ReadImageDetails.h"
 
@@ -18,6 +17,39 @@ Picture corrupt() {
     p.refusal = QStringLiteral("Error uploading image, please check that the image is not corrupted");
     p.refusedAsCorrupt = true;
     return p;
+}
+
+// The extensions a format goes by, its usual one first.
+QStringList extensionsOf(qint32 type) {
+    switch (type) {
+        case ReadImageDetails::Gif:
+            return {QStringLiteral("gif")};
+        case ReadImageDetails::Jpeg:
+            return {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("jpe"),
+                    QStringLiteral("jfif")};
+        case ReadImageDetails::Png:
+            return {QStringLiteral("png")};
+        case ReadImageDetails::Bmp:
+            return {QStringLiteral("bmp"), QStringLiteral("dib")};
+        default:
+            return {};
+    }
+}
+
+// Reads the picture at no more than `box` pixels into `image`; false when it does not decode
+// whole (a cut file may still give the part that was there).
+bool decode(const QByteArray& bytes, const QSize& box, QImage* image) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (size.isValid() && !size.isEmpty() && !box.isEmpty() &&
+        (size.width() > box.width() || size.height() > box.height())) {
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
+    }
+    QImageReader::setAllocationLimit(1024);
+    return reader.read(image);
 }
 
 }  // namespace
@@ -41,6 +73,7 @@ Picture readForStoring(const QString& path) {
     if (!file.open(QIODevice::ReadOnly)) {
         return corrupt();
     }
+    // One byte more than the limit tells a file that grew since it was measured.
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.isEmpty() || bytes.size() > kMaxFileBytes) {
         return corrupt();
@@ -48,66 +81,37 @@ Picture readForStoring(const QString& path) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
+    const QSize size = QImageReader(&buffer).size();
     if (!size.isValid() || size.isEmpty()) {
         return corrupt();
     }
-    const qint64 pixels = static_cast<qint64>(size.width()) * size.height();
+    // It must decode whole as it will be shown, which reads all of the picture without keeping
+    // a large one at full size.
+    QImage shown;
+    if (!decode(bytes, kLargestShown, &shown)) {
+        return corrupt();
+    }
     Picture p;
-    if (pixels <= kMaxStoredPixels) {
-        // Small enough: it must still decode before it is stored.
-        buffer.seek(0);
-        QImageReader check(&buffer);
-        QImage image;
-        QImageReader::setAllocationLimit(1024);
-        if (!check.read(&image)) {
-            return corrupt();
-        }
-        p.bytes = bytes;
-        p.size = image.size();
-        return p;
-    }
-    const double scale = std::sqrt(static_cast<double>(kMaxStoredPixels) / pixels);
-    const QSize scaled(std::max(1, static_cast<int>(size.width() * scale)),
-                       std::max(1, static_cast<int>(size.height() * scale)));
-    reader.setScaledSize(scaled);
-    QImageReader::setAllocationLimit(1024);
-    QImage image;
-    if (!reader.read(&image)) {
-        return corrupt();
-    }
-    QByteArray format = reader.format();
-    if (!QImageWriter::supportedImageFormats().contains(format)) {
-        format = "png";
-    }
-    QBuffer out(&p.bytes);
-    out.open(QIODevice::WriteOnly);
-    QImageWriter writer(&out, format);
-    if (format == "jpeg" || format == "jpg") {
-        writer.setQuality(90);
-    }
-    if (!writer.write(image)) {
-        return corrupt();
-    }
-    p.size = image.size();
+    p.bytes = bytes;
+    p.size = size;
     return p;
 }
 
 QImage decodeToFit(const QByteArray& bytes, const QSize& box) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && !size.isEmpty() && !box.isEmpty() &&
-        (size.width() > box.width() || size.height() > box.height())) {
-        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio));
-    }
-    QImageReader::setAllocationLimit(1024);
+    // What decodes of a stored picture is shown, even of one cut short.
     QImage image;
-    reader.read(&image);
+    decode(bytes, box, &image);
     return image;
+}
+
+QString savingExtension(const QByteArray& bytes, const QString& current) {
+    ReadImageDetails header;
+    header.ReadImageBytes(bytes);
+    const QStringList extensions = extensionsOf(header.ImageType());
+    if (extensions.isEmpty() || extensions.contains(current, Qt::CaseInsensitive)) {
+        return current;
+    }
+    return extensions.first();
 }
 
 }  // namespace PhotoFile

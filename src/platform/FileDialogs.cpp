@@ -18,3 +18,24 @@ QString FileDialogs::toQtFilter(const QString& filter) {
     }
     return entries.join(QStringLiteral(";;"));
 }
+
+QString FileDialogs::defaultSuffix(const QString& filter) {
+    // The patterns of the first entry: after the first '|' when written in our form, else inside
+    // the last parentheses as Qt writes one entry ("Excel Files (*.xlsx)").
+    QString patterns;
+    if (const qsizetype bar = filter.indexOf(QLatin1Char('|')); bar >= 0) {
+        patterns = filter.mid(bar + 1).section(QLatin1Char('|'), 0, 0);
+    } else {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = filter.indexOf(QLatin1Char(')'), open + 1);
+        if (open < 0 || close < 0) {
+            return {};
+        }
+        patterns = filter.mid(open + 1, close - open - 1);
+    }
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    const QString first = patterns.split(separators, Qt::SkipEmptyParts).value(0);
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([^.*?\\[\\]]+)$"));
+    const QRegularExpressionMatch match = oneExtension.match(first);
+    return match.hasMatch() ? match.captured(1) : QString();
+}

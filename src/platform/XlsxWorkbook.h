@@ -65,7 +65,8 @@ public:
     void columnWidth(int col, double width) override;
 
     // Writes the workbook to `path`. Gives an empty text on success, otherwise what went wrong
-    // in words ("The disk holding /home/ana is full.").
+    // in words naming the file ("/home/ana/r.xlsx could not be written: the disk holding it is
+    // full.").
     QString save(const QString& path) const;
 
     // The longest text a cell holds; longer texts are cut there.

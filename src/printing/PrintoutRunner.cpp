@@ -2,9 +2,10 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
-#include <QFileInfo>
+#include <QPdfWriter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -57,13 +58,45 @@ QString draw(PainterCanvas& canvas, const PrintTarget& target, const Printout& p
     }
 }
 
+// Draws the printout as a PDF document in memory, on the paper `like` is set up with. The file
+// is written only once the whole document is there: Qt's PDF printer writes its file as it goes
+// and says nothing when the disk fills up, so a cut file would replace a good one unannounced.
+QString drawPdf(const QPrinter& like, const PrintTarget& target, const Printout& printout,
+                QByteArray* pdf) {
+    QBuffer buffer(pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(like.resolution());
+    writer.setPageLayout(like.pageLayout());
+    writer.setTitle(like.docName());
+    writer.setCreator(like.creator());
+    Hourglass busy;
+    PainterCanvas canvas(writer);
+    canvas.setCopies(target.copies);
+    return draw(canvas, target, printout);
+}
+
+// The whole PDF document written to `path`, beside it first and renamed into place. Gives what
+// went wrong, naming the file when it is the writing that failed.
+QString writePdf(const QPrinter& like, const QString& path, const PrintTarget& target,
+                 const Printout& printout) {
+    QByteArray pdf;
+    if (QString failed = drawPdf(like, target, printout, &pdf); !failed.isEmpty()) {
+        return failed;
+    }
+    return FileWriting::replace(path, pdf);
+}
+
 }  // namespace
 
 bool PrintoutRunner::printOn(QPrinter& printer, const PrintTarget& target,
                              const Printout& printout, Messages& messages, QWidget* parent,
                              const QString& failure) {
     QString failed;
-    {
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        // A PDF file chosen in the print dialog is made as "Save as PDF..." makes one.
+        failed = writePdf(printer, printer.outputFileName(), target, printout);
+    } else {
         Hourglass busy;
         PainterCanvas canvas(printer);
         canvas.setCopies(target.copies);
@@ -172,29 +205,17 @@ void PrintPreview::print() {
 }
 
 void PrintPreview::askPdf() {
-    QString path =
+    // The dialog gives a bare name with ".pdf" added, as it asked about it; written as given.
+    const QString path =
         files_.saveFileName(this, QStringLiteral("PDF Files (*.pdf)|*.pdf"), {}, QString());
     if (path.isEmpty()) {
         return;
-    }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QStringLiteral(".pdf");
     }
     savePdf(path);
 }
 
 bool PrintPreview::savePdf(const QString& path) {
-    QString drawFailure;
-    const QString failed = FileWriting::replaceThrough(path, [&](const QString& work) {
-        QPrinter pdf(QPrinter::HighResolution);
-        pdf.setOutputFormat(QPrinter::PdfFormat);
-        pdf.setOutputFileName(work);
-        pdf.setPageLayout(printer_->pageLayout());
-        Hourglass busy;
-        PainterCanvas canvas(pdf);
-        drawFailure = draw(canvas, {}, printout_);
-        return drawFailure;
-    });
+    const QString failed = writePdf(*printer_, path, {}, printout_);
     if (!failed.isEmpty()) {
         // Named, so that the user knows which file still holds what it held before.
         tell(messages_, this,

@@ -27,9 +27,11 @@ struct PrintTarget {
 using Printout = std::function<void(PrintCanvas& canvas, const PrintTarget& target)>;
 
 // Every printout of the program goes to paper this one way: the print dialog is asked first;
-// then the printout is drawn on the chosen printer (a PDF file included) through PainterCanvas,
-// or shown in a preview, page for page as paper gets it, from which the user prints it or saves
-// it as a PDF file.
+// then the printout is drawn on the chosen printer through PainterCanvas, or shown in a preview,
+// page for page as paper gets it, from which the user prints it or saves it as a PDF file. A PDF
+// file (chosen in the print dialog or saved from the preview) is drawn whole in memory, then
+// written beside its name and renamed into place, so that a failed write names the file and
+// leaves the old one as it was.
 class PrintoutRunner {
 public:
     PrintoutRunner(PrinterChooser& printers, FileDialogs& files, Messages& messages)
@@ -39,7 +41,8 @@ public:
     // printed."). Gives false when the user cancelled the print dialog.
     bool run(QWidget* parent, const QString& failure, const Printout& printout);
 
-    // Draws the printout on `printer` now; false (the user told) when the printer failed.
+    // Draws the printout on `printer` now (into its PDF file when it prints to one); false (the
+    // user told) when the printer or the file failed.
     static bool printOn(QPrinter& printer, const PrintTarget& target, const Printout& printout,
                         Messages& messages, QWidget* parent, const QString& failure);
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 
 #include "store/Database.h"
@@ -31,11 +32,13 @@ namespace {
 class CopyBeside {
 public:
     explicit CopyBeside(const QString& target)
-        : file_(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
+        : target_(target),
+          file_(QFileInfo(target).absolutePath() + QStringLiteral("/.") +
                 QFileInfo(target).fileName() + QStringLiteral(".XXXXXX")) {}
     bool make(QString* error) {
         if (!file_.open()) {
-            *error = FileWriting::describeError(errno != 0 ? errno : EACCES, file_.fileTemplate());
+            // Named by the file the user chose: the work file's name means nothing to them.
+            *error = FileWriting::describeError(errno != 0 ? errno : EACCES, target_);
             return false;
         }
         file_.close();
@@ -45,6 +48,7 @@ public:
     void keep() { file_.setAutoRemove(false); }
 
 private:
+    QString target_;
     QTemporaryFile file_;
 };
 
@@ -53,19 +57,44 @@ QString engineError(sqlite3* engine, const QString& what) {
            (engine ? QString::fromUtf8(sqlite3_errmsg(engine)) : QStringLiteral("out of memory"));
 }
 
-// Copies the whole database of `from` into the file `to` through the engine's online backup.
-QString copyDatabase(sqlite3* from, const QString& to) {
+// Why the engine could not write the copy, naming the file it is made for. The system's error
+// number the engine keeps is only taken for a failed write (it is the last one the engine saw,
+// which after a failed write is the write's own).
+QString copyError(sqlite3* dest, int rc, const QString& target) {
+    if ((rc & 0xff) == SQLITE_FULL) {
+        return FileWriting::describeError(ENOSPC, target);
+    }
+    if ((rc & 0xff) == SQLITE_IOERR && dest != nullptr) {
+        switch (const int systemError = sqlite3_system_errno(dest)) {
+            case ENOSPC:
+            case EDQUOT:
+            case EFBIG:
+            case EIO:
+            case EROFS:
+                return FileWriting::describeError(systemError, target);
+            default:
+                break;
+        }
+    }
+    return QStringLiteral("%1 could not be written: %2.")
+        .arg(QDir::toNativeSeparators(target), QString::fromUtf8(sqlite3_errstr(rc)));
+}
+
+// Copies the whole database of `from` into the file `to` through the engine's online backup;
+// failures are told by the file `target` the copy is made for.
+QString copyDatabase(sqlite3* from, const QString& to, const QString& target) {
     sqlite3* dest = nullptr;
     const QByteArray name = QFile::encodeName(to);
-    if (sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString error = engineError(dest, QStringLiteral("The copy cannot be made"));
+    if (const int rc = sqlite3_open_v2(name.constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+        rc != SQLITE_OK) {
+        const QString error = copyError(dest, rc, target);
         sqlite3_close(dest);
         return error;
     }
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", from, "main");
     QString error;
     if (!backup) {
-        error = engineError(dest, QStringLiteral("The copy cannot be made"));
+        error = copyError(dest, sqlite3_extended_errcode(dest), target);
     } else {
         int rc = SQLITE_OK;
         do {
@@ -76,16 +105,18 @@ QString copyDatabase(sqlite3* from, const QString& to) {
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE) {
-            error = QStringLiteral("The copy could not be written: ") +
-                    QString::fromUtf8(sqlite3_errstr(rc));
+            error = copyError(dest, rc, target);
         }
     }
-    if (error.isEmpty() &&
-        sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = engineError(dest, QStringLiteral("The copy could not be set up"));
+    if (error.isEmpty()) {
+        if (const int rc =
+                sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+            rc != SQLITE_OK) {
+            error = copyError(dest, rc, target);
+        }
     }
-    if (sqlite3_close(dest) != SQLITE_OK && error.isEmpty()) {
-        error = QStringLiteral("The copy could not be finished.");
+    if (const int rc = sqlite3_close(dest); rc != SQLITE_OK && error.isEmpty()) {
+        error = copyError(dest, rc, target);
     }
     return error;
 }
@@ -126,7 +157,7 @@ QString backup(const Database& live, const QString& target) {
     }
     try {
         Db db = live.open();
-        error = copyDatabase(db.engine(), copy.path());
+        error = copyDatabase(db.engine(), copy.path(), target);
     } catch (const DbError& e) {
         error = QStringLiteral("The database cannot be read: ") + e.text();
     }
@@ -223,7 +254,7 @@ QString restore(const Database& live, const QString& source) {
         error = engineError(from, QStringLiteral("The backup cannot be read"));
     } else {
         sqlite3_busy_timeout(from, 5000);
-        error = copyDatabase(from, copy.path());
+        error = copyDatabase(from, copy.path(), live.path());
     }
     sqlite3_close(from);
     if (!error.isEmpty()) {

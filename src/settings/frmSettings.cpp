@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -192,13 +193,11 @@ void frmSettings::backupDatabase() {
     Services& services = workspace_.services();
     const Database& database = workspace_.database();
     for (;;) {
-        QString target =
+        // The dialog gives a bare name with ".mdb" added, as it asked about it; written as given.
+        const QString target =
             services.files.saveFileName(this, kDatabaseFilter, workspace_.state().programFolder);
         if (target.isEmpty()) {
             return;
-        }
-        if (QFileInfo(target).suffix().isEmpty()) {
-            target += QStringLiteral(".mdb");
         }
         if (DatabaseMaintenance::isSameFile(target, database.path())) {
             services.messages.ok(QStringLiteral("You cannot overwrite the program's database, "
@@ -212,8 +211,9 @@ void frmSettings::backupDatabase() {
             error = DatabaseMaintenance::backup(database, target);
         }
         if (!error.isEmpty()) {
-            services.messages.error(
-                QStringLiteral("The database was not backed up.\n\n") + error, {}, this);
+            const QString what = QStringLiteral("The database could not be backed up to %1.")
+                                     .arg(QDir::toNativeSeparators(target));
+            services.messages.error(what + QStringLiteral("\n\n") + error, {}, this);
             return;
         }
         services.messages.information(QStringLiteral("Database backup successful"),

@@ -49,9 +49,8 @@ int positionOf(const std::vector<SitePhoto>& photos, qint64 id) {
     return -1;
 }
 
-// The save dialog's filter for a stored picture, from the extension of the file it came from.
-QString saveFilter(const clsReadPath& path) {
-    const QString extension = path.Extension();
+// The save dialog's filter for a picture saved under `extension`.
+QString saveFilter(const QString& extension) {
     if (extension.isEmpty()) {
         return QStringLiteral("Image files (*.*)|*.*");
     }
@@ -114,13 +113,25 @@ bool placePicture(ClickLabel* image, const QByteArray& bytes) {
     return true;
 }
 
-// Writes a stored picture back to a file the user names; says so when it cannot.
+// Writes a stored picture back, byte for byte, to a file the user names; says so when it
+// cannot. The name offered is the one it was stored under, with the extension of the format the
+// bytes are: pictures stored re-encoded by earlier versions (a PNG under "map.gif") are saved
+// under the name that tells what they hold.
 void saveStored(Services& services, QWidget* parent, const StoredPicture& stored,
                 const QString& what) {
     clsReadPath path;
     path.setFullPath(stored.fileName);
+    QString name = path.File();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString current = dot >= 0 ? name.mid(dot + 1) : QString();
+    const QString extension = PhotoFile::savingExtension(stored.bytes, current);
+    if (!name.isEmpty() && extension != current) {
+        name = (dot >= 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
+    }
+    // The dialog completes a name typed without an extension with this one before it asks
+    // whether to replace a file.
     const QString target =
-        services.files.saveFileName(parent, saveFilter(path), QString(), path.File());
+        services.files.saveFileName(parent, saveFilter(extension), QString(), name);
     if (target.isEmpty()) {
         return;
     }

@@ -13,32 +13,39 @@
 namespace FileWriting {
 
 QString describeError(int error, const QString& path) {
-    const QString folder = QFileInfo(path).absolutePath();
+    // Every reason names the file itself: a user who gets it long after choosing the name, or
+    // from an action that wrote several files, must know which file was not written.
+    const QString file = QDir::toNativeSeparators(path);
     switch (error) {
         case ENOSPC:
         case EDQUOT:
-            return QStringLiteral("The disk holding %1 is full.").arg(folder);
+            return QStringLiteral("%1 could not be written: the disk holding it is full.")
+                .arg(file);
         case EFBIG:
-            return QStringLiteral("The file is too large for the disk holding %1, or the disk is "
-                                  "full.")
-                .arg(folder);
+            return QStringLiteral(
+                       "%1 could not be written: it is too large for the disk holding "
+                       "it, or the disk is full.")
+                .arg(file);
         case EACCES:
         case EPERM:
-            return QStringLiteral("This account may not write %1.").arg(path);
+            return QStringLiteral("This account may not write %1.").arg(file);
         case EROFS:
-            return QStringLiteral("The disk holding %1 can only be read.").arg(folder);
+            return QStringLiteral("%1 could not be written: the disk holding it can only be read.")
+                .arg(file);
         case ENOENT:
         case ENOTDIR:
-            return QStringLiteral("The folder %1 does not exist.").arg(folder);
+            return QStringLiteral("%1 could not be written: the folder %2 does not exist.")
+                .arg(file, QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
         case EISDIR:
-            return QStringLiteral("%1 is a folder, not a file.").arg(path);
+            return QStringLiteral("%1 is a folder, not a file.").arg(file);
         case EIO:
-            return QStringLiteral("The disk holding %1 could not be written (an input/output "
-                                  "error).")
-                .arg(folder);
+            return QStringLiteral(
+                       "%1 could not be written: the disk holding it reported an "
+                       "input/output error.")
+                .arg(file);
         default:
             return QStringLiteral("%1 could not be written: %2.")
-                .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+                .arg(file, QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 

@@ -9,8 +9,8 @@
 namespace FileWriting {
 
 // Writes `bytes` to `path`, replacing a file that is there (keeping its permissions). Gives an
-// empty text on success; otherwise what went wrong, in words ("The disk is full."), and the
-// old file is exactly as it was.
+// empty text on success; otherwise what went wrong, in words naming the file ("/home/ana/a.txt
+// could not be written: the disk holding it is full."), and the old file is exactly as it was.
 QString replace(const QString& path, const QByteArray& bytes);
 
 // The same for a file another library writes: `write` fills the new file whose name it is
@@ -19,7 +19,8 @@ QString replace(const QString& path, const QByteArray& bytes);
 QString replaceThrough(const QString& path,
                        const std::function<QString(const QString& workPath)>& write);
 
-// The system's error number in words, naming the file or folder it concerns.
+// The system's error number in words, naming the file `path` that was being written (and the
+// folder, when that is what is missing).
 QString describeError(int error, const QString& path);
 
 }  // namespace FileWriting

@@ -257,8 +257,7 @@ TEST_F(CourseExports, TheListIsExportedAsShown) {
     EXPECT_EQ(world.files.filters().last(), QStringLiteral("Excel Files (*.xlsx)|*.xlsx"));
     EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("Excel report saved successfully")});
     const QString saved = world.path(QStringLiteral("runs.xlsx"));
-    ASSERT_EQ(world.desktop.urls.size(), 1);
-    EXPECT_EQ(world.desktop.urls[0], QUrl::fromLocalFile(saved));
+    EXPECT_TRUE(world.desktop.urls.isEmpty());
     const auto zip = zipEntries(saved);
     const QString strings = QString::fromUtf8(zip.value(QStringLiteral("xl/sharedStrings.xml")));
     const QString sheet = QString::fromUtf8(zip.value(QStringLiteral("xl/worksheets/sheet1.xml")));

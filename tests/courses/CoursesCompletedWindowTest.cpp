@@ -102,7 +102,7 @@ TEST_F(CoursesCompletedWindow, AnEmptyRangeExportsNothing) {
     EXPECT_EQ(world.files.asked(), 0);
 }
 
-TEST_F(CoursesCompletedWindow, TheExportIsSavedAnnouncedAndOpened) {
+TEST_F(CoursesCompletedWindow, TheExportIsSavedAndAnnouncedButNotOpened) {
     completed(20240201, QStringLiteral("Ben"), ivo);
     completed(20240301, QStringLiteral("Cy"), ana);
     completed(20240302, QStringLiteral("Not this one"), ana);
@@ -118,24 +118,13 @@ TEST_F(CoursesCompletedWindow, TheExportIsSavedAnnouncedAndOpened) {
     click(w, "btnExport");
     const QString saved = world.path(QStringLiteral("Öztürk's report.xlsx"));
     EXPECT_EQ(world.messages.texts(), QStringList{QStringLiteral("Excel report saved successfully")});
-    ASSERT_EQ(world.desktop.urls.size(), 1);
-    EXPECT_EQ(world.desktop.urls[0], QUrl::fromLocalFile(saved));
+    // The export ends with its message; no other program is started.
+    EXPECT_TRUE(world.desktop.urls.isEmpty());
     const QString strings = QString::fromUtf8(zipEntries(saved).value(QStringLiteral("xl/sharedStrings.xml")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Courses From: 01/02/2024 To: 01/03/2024")));
     EXPECT_TRUE(strings.contains(QStringLiteral(">Ben<")));
     EXPECT_TRUE(strings.contains(QStringLiteral(">Cy<")));
     EXPECT_FALSE(strings.contains(QStringLiteral("Not this one")));
-
-    // The desktop cannot open it: the user learns where it is.
-    world.messages.clear();
-    world.desktop.opens = false;
-    world.files.choose(saved);
-    click(w, "btnExport");
-    EXPECT_EQ(world.messages.texts(),
-              (QStringList{QStringLiteral("Excel report saved successfully"),
-                           QStringLiteral("The report was saved as %1, but no program could be "
-                                          "found to open it.")
-                               .arg(QDir::toNativeSeparators(saved))}));
 }
 
 TEST_F(CoursesCompletedWindow, AFailedSaveKeepsTheOldFile) {

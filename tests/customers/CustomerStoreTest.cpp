@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -17,6 +15,7 @@
 #include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
+#include "support/FullDisk.h"
 #include "support/SchoolRows.h"
 
 namespace {
@@ -389,27 +388,6 @@ TEST(EmailExport, ReplacesTheFileAndLeavesItAloneWhenItCannotWrite) {
               QString());
 }
 
-// The disk fills up halfway through the file: the file size limit makes every write past it
-// fail as a full disk does, without filling a real one.
-class FullDisk {
-public:
-    explicit FullDisk(rlim_t bytes) {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FullDisk() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST(EmailExport, AFullDiskIsSaidInWordsAndTheOldFileStaysWhole) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("emails.txt"));
@@ -424,6 +402,7 @@ TEST(EmailExport, AFullDiskIsSaidInWordsAndTheOldFileStaysWhole) {
         error = EmailExport::write(path, many);
     }
     EXPECT_TRUE(error.contains(QStringLiteral("full"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Unknown error")));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -607,7 +607,7 @@ TEST_F(CustomerWindows, PhotosAreFittedToTheFrameAndStored) {
                     .endsWith(QStringLiteral("landscape.jpg")));
 }
 
-TEST_F(CustomerWindows, AHugeFileIsRefusedUnreadAndALargePhotoIsStoredSmaller) {
+TEST_F(CustomerWindows, AHugeFileIsRefusedUnreadAndALargePhotoIsStoredAsChosen) {
     const qint64 id = add("Ana", "Kim");
     QWidget* r = openRecord(id);
     control<QCheckBox>(r, "chkLocked")->click();
@@ -623,19 +623,18 @@ TEST_F(CustomerWindows, AHugeFileIsRefusedUnreadAndALargePhotoIsStoredSmaller) {
     EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("larger than 20 MB")));
     EXPECT_EQ(count("SELECT count(*) FROM Customers WHERE photo IS NOT NULL"), 0);
 
-    // A valid photo of 12 megapixels is shown, and stored at no more than 4.
+    // A valid photo of 12 megapixels is shown fitted, and stored byte for byte as the file is.
     const QString big = savePicture(world, "big.jpg", QSize(4000, 3000), "JPG");
     world.files.choose(big);
     const size_t before = world.messages.shown().size();
     click(r, "cmdUploadPhoto");
     EXPECT_EQ(world.messages.shown().size(), before);
     EXPECT_EQ(control<QLabel>(r, "imgPhoto")->size(), QSize(121, 91));
+    QFile chosen(big);
+    ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
     Db db = world.database().open();
-    QImage stored;
-    ASSERT_TRUE(stored.loadFromData(
-        db.scalar(QStringLiteral("SELECT photo FROM Customers")).toByteArray()));
-    EXPECT_LE(qint64(stored.width()) * stored.height(), 4'000'000);
-    EXPECT_NEAR(stored.width() * 3, stored.height() * 4, 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT photo FROM Customers")).toByteArray(),
+              chosen.readAll());
 }
 
 TEST_F(CustomerWindows, AStoredPhotoShowsWhenTheRecordOpens) {

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cerrno>
 
 #include "platform/XlsxWorkbook.h"
 #include "store/FileWriting.h"
+#include "support/FullDisk.h"
 #include "support/ZipEntries.h"
 
 namespace {
@@ -90,7 +92,8 @@ TEST(XlsxWorkbook, FailuresAreToldInWordsAndLeaveNothing) {
 
     const QString missing = dir.filePath(QStringLiteral("gone/report.xlsx"));
     EXPECT_EQ(book.save(missing),
-              QStringLiteral("The folder %1 does not exist.").arg(dir.filePath(QStringLiteral("gone"))));
+              QStringLiteral("%1 could not be written: the folder %2 does not exist.")
+                  .arg(missing, dir.filePath(QStringLiteral("gone"))));
 
     const QString folder = dir.filePath(QStringLiteral("report.xlsx"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("report.xlsx")));
@@ -118,6 +121,52 @@ TEST(FileWriting, AWriterThatFailsKeepsTheOldFileAndLeavesNothing) {
     EXPECT_EQ(QFileInfo(written).absolutePath(), QFileInfo(path).absolutePath());
     EXPECT_EQ(readAll(path), QStringLiteral("old contents"));
     EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("kept.xlsx")});
+}
+
+TEST(FileWriting, EveryReasonNamesTheFileThatWasNotWritten) {
+    const QString file = QStringLiteral("/home/ana/exports/report.xlsx");
+    const struct {
+        int error;
+        const char* says;
+    } cases[] = {
+        {ENOSPC, "the disk holding it is full"},
+        {EDQUOT, "the disk holding it is full"},
+        {EFBIG, "too large for the disk holding it, or the disk is full"},
+        {EACCES, "may not write"},
+        {EPERM, "may not write"},
+        {EROFS, "can only be read"},
+        {ENOENT, "the folder /home/ana/exports does not exist"},
+        {ENOTDIR, "the folder /home/ana/exports does not exist"},
+        {EISDIR, "is a folder, not a file"},
+        {EIO, "input/output error"},
+        {ENAMETOOLONG, "could not be written"},
+    };
+    for (const auto& c : cases) {
+        const QString said = FileWriting::describeError(c.error, file);
+        EXPECT_TRUE(said.contains(file)) << c.error << ": " << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << c.error << ": " << said.toStdString();
+    }
+}
+
+TEST(XlsxWorkbook, AFullDiskNamesTheWorkbookAndKeepsTheOldOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("report.xlsx"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    XlsxWorkbook book;
+    for (int row = 1; row <= 200; ++row) {
+        book.text(row, 1, QStringLiteral("Diver %1 of the Blue Hole trip").arg(row));
+    }
+    QString failed;
+    {
+        FullDisk full(256);
+        failed = book.save(path);
+    }
+    EXPECT_TRUE(failed.contains(path)) << failed.toStdString();
+    EXPECT_EQ(readAll(path), QStringLiteral("old contents"));
+    EXPECT_EQ(filesIn(dir.path()), QStringList{QStringLiteral("report.xlsx")});
 }
 
 TEST(ColumnFit, TakesTheWidestShownTextOfEachColumn) {

@@ -11,6 +11,7 @@
 
 #include "printing/PrintCanvas.h"
 #include "printing/PrintoutRunner.h"
+#include "support/FullDisk.h"
 #include "support/ScriptedFileDialogs.h"
 #include "support/ScriptedMessages.h"
 #include "support/ScriptedPrinterChooser.h"
@@ -156,6 +157,47 @@ TEST_F(PrintoutRunnerTest, APrinterFailureIsToldAndAFailedPdfKeepsTheOldFile) {
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
     }
+}
+
+TEST_F(PrintoutRunnerTest, APdfFileThatCannotBeWrittenIsNamedAndTheOldOneKept) {
+    const QString kept = dir.filePath(QStringLiteral("roster.pdf"));
+    QFile old(kept);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    // Chosen in the print dialog, then from a preview.
+    printers.printToPdf(kept);
+    {
+        FullDisk full(64);
+        EXPECT_TRUE(
+            runner.run(nullptr, QStringLiteral("The roster could not be printed."), threePages()));
+    }
+    ASSERT_NE(messages.last(), nullptr);
+    EXPECT_TRUE(messages.last()->text.startsWith(
+        QStringLiteral("The roster could not be printed.\n\n%1 could not be written")
+            .arg(QDir::toNativeSeparators(kept))))
+        << messages.last()->text.toStdString();
+
+    printers.preview();
+    ASSERT_TRUE(
+        runner.run(nullptr, QStringLiteral("The roster could not be printed."), threePages()));
+    PrintPreview* preview = shownPreview();
+    ASSERT_NE(preview, nullptr);
+    messages.clear();
+    {
+        FullDisk full(64);
+        EXPECT_FALSE(preview->savePdf(kept));
+    }
+    ASSERT_NE(messages.last(), nullptr);
+    EXPECT_TRUE(messages.last()->text.contains(
+        QStringLiteral("%1 could not be written").arg(QDir::toNativeSeparators(kept))))
+        << messages.last()->text.toStdString();
+
+    QFile back(kept);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("roster.pdf")});
 }
 
 }  // namespace

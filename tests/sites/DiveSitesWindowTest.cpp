@@ -588,6 +588,96 @@ TEST_F(DiveSitesWindow, APhotoIsSavedBackOrSaysWhyNot) {
         world.messages.last()->text.startsWith(QStringLiteral("The photo could not be saved to ")));
 }
 
+TEST_F(DiveSitesWindow, PicturesAreSavedBackUnderTheExtensionOfWhatTheyHold) {
+    const qint64 s = site("Blue Hole");
+    const QByteArray png = bytesOf(picture("wide.png", QSize(60, 40)));
+    const QByteArray jpeg = bytesOf(picture("reef.jpg", QSize(60, 40), "JPG"));
+    // One transparent pixel: Qt reads GIF but cannot write it.
+    const QByteArray gif(
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04\x01\x00\x00\x00\x00,"
+        "\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+        "D\x01\x00;",
+        43);
+    const struct {
+        const char* storedAs;  // the name the picture was stored under
+        QByteArray bytes;
+        const char* offered;  // the name the save dialog proposes
+        const char* filter;
+    } cases[] = {
+        // Stored re-encoded as PNG by an earlier version, under the name of the GIF it came from.
+        {"C:\\Maps\\reef.gif", png, "reef.png", "Image files (*.png )|*.png"},
+        {"/maps/reef.JPEG", jpeg, "reef.JPEG", "Image files (*.JPEG )|*.JPEG"},
+        {"/maps/reef.jpg", png, "reef.png", "Image files (*.png )|*.png"},
+        // A stored path without a dot names a folder and no file: no name to offer.
+        {"/maps/reef", jpeg, "", "Image files (*.jpg )|*.jpg"},
+        {"/maps/old.reef.png", jpeg, "old.reef.jpg", "Image files (*.jpg )|*.jpg"},
+        {"/maps/reef.gif", gif, "reef.gif", "Image files (*.gif )|*.gif"},
+    };
+    openSites();
+    for (const auto& c : cases) {
+        exec(QStringLiteral("UPDATE dive_sites SET map = ?, mapfilename = ? WHERE id = ?"),
+             {c.bytes, QString::fromUtf8(c.storedAs), Db::id(s)});
+        exec(QStringLiteral("DELETE FROM dive_sites_photos"));
+        {
+            Db db = world.database().open();
+            SchoolRows(db).sitePhoto(s, c.bytes, QString::fromUtf8(c.storedAs));
+        }
+        // Opened again, so that what it shows is read afresh.
+        click(sites(), "cmdClose");
+        openSites();
+        for (const char* button : {"cmdSaveMap", "cmdSaveImage"}) {
+            // Typed without an extension: the dialog completes it with the bytes' own.
+            const QString typed = world.path(QStringLiteral("saved"));
+            world.files.choose(typed);
+            click(sites(), button);
+            EXPECT_EQ(world.files.proposedNames().last(), QString::fromUtf8(c.offered))
+                << c.storedAs << " " << button;
+            EXPECT_EQ(world.files.filters().last(), QString::fromUtf8(c.filter))
+                << c.storedAs << " " << button;
+            const QString written =
+                ScriptedFileDialogs::completed(typed, world.files.filters().last());
+            EXPECT_EQ(bytesOf(written), c.bytes) << c.storedAs << " " << button;
+            QFile::remove(written);
+        }
+    }
+    EXPECT_TRUE(world.messages.shown().empty());
+}
+
+TEST_F(DiveSitesWindow, DeleteImageIsEnabledExactlyWhileASitePhotoIsCurrent) {
+    const qint64 with = site("Arch");
+    site("Blue Hole");
+    const QByteArray png = bytesOf(picture("p.png", QSize(40, 30)));
+    {
+        Db db = world.database().open();
+        SchoolRows(db).sitePhoto(with, png);
+    }
+    openSites();
+    auto* remove = control<QPushButton>(sites(), "cmdDeleteImage");
+    ASSERT_EQ(list("cmbSite")->currentText(), QStringLiteral("Arch"));
+    EXPECT_TRUE(remove->isEnabled());
+    // A site without photos: nothing to delete, whichever site was shown before.
+    pick(list("cmbSite"), QStringLiteral("Blue Hole"));
+    EXPECT_EQ(currentPhoto(), -1);
+    EXPECT_FALSE(remove->isEnabled());
+    pick(list("cmbSite"), QStringLiteral("Arch"));
+    EXPECT_TRUE(remove->isEnabled());
+    // Its only photo deleted, the site has none left.
+    click(sites(), "cmdDeleteImage");
+    EXPECT_EQ(label("Label13")->text(), QStringLiteral("Photos (0 of 0):"));
+    EXPECT_FALSE(remove->isEnabled());
+    // Stepping on a site without photos leaves it disabled.
+    click(sites(), "cmdNextImage");
+    click(sites(), "cmdPrevImage");
+    EXPECT_FALSE(remove->isEnabled());
+    // A photo added is current again, and can be deleted.
+    world.files.choose(picture("added.png", QSize(30, 20)));
+    click(sites(), "cmdAddImage");
+    EXPECT_TRUE(remove->isEnabled());
+    pick(list("cmbSite"), QStringLiteral("Blue Hole"));
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dive_sites_photos")).toInt(), 1);
+}
+
 TEST_F(DiveSitesWindow, AClickOnAPictureEnlargesItKeepingItsProportions) {
     site("Blue Hole");
     openSites();

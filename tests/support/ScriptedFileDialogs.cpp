@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
-QString ScriptedFileDialogs::next() {
-    if (names_.empty()) {
+#include <QFileInfo>
+
+ScriptedFileDialogs::Answer ScriptedFileDialogs::next() {
+    if (script_.empty()) {
         ADD_FAILURE() << "A file dialog was opened that the test did not expect";
         return {};
     }
-    QString name = names_.front();
-    names_.pop_front();
-    return name;
+    Answer answer = script_.front();
+    script_.pop_front();
+    return answer;
+}
+
+QString ScriptedFileDialogs::completed(const QString& typed, const QString& filter) {
+    const QString suffix = defaultSuffix(filter);
+    const QFileInfo info(typed);
+    if (suffix.isEmpty() || info.isDir() || info.fileName().contains(QLatin1Char('.'))) {
+        return typed;
+    }
+    return typed + QLatin1Char('.') + suffix;
 }
 
 QString ScriptedFileDialogs::openFileName(QWidget* parent, const QString& filter,
@@ -18,7 +29,7 @@ QString ScriptedFileDialogs::openFileName(QWidget* parent, const QString& filter
     Q_UNUSED(startFolder);
     filters_ << filter;
     proposed_ << QString();
-    return next();
+    return next().name;
 }
 
 QString ScriptedFileDialogs::saveFileName(QWidget* parent, const QString& filter,
@@ -27,5 +38,16 @@ QString ScriptedFileDialogs::saveFileName(QWidget* parent, const QString& filter
     Q_UNUSED(startFolder);
     filters_ << filter;
     proposed_ << proposedName;
-    return next();
+    const Answer answer = next();
+    if (answer.name.isEmpty()) {
+        return {};
+    }
+    const QString name = completed(answer.name, filter);
+    if (QFileInfo::exists(name) && !QFileInfo(name).isDir()) {
+        replaceQuestions_ << name;
+        if (!answer.replace) {
+            return {};
+        }
+    }
+    return name;
 }
