@@ -11,6 +11,7 @@
 #include "shell/EntryRegistry.h"
 #include "shell/HandOffs.h"
 #include "store/Db.h"
+#include "store/FileWriting.h"
 
 void registerCustomers(EntryRegistry& entries) {
     entries.addWindow(QStringLiteral("Student_Search"),
@@ -51,9 +52,10 @@ void exportEmailAddresses(Workspace& workspace) {
         error = EmailExport::write(path, addresses);
     }
     if (!error.isEmpty()) {
-        services.messages.error(QStringLiteral("The e-mail addresses could not be exported to ") +
-                                    path + QStringLiteral(".\n\n") + error,
-                                {}, parent);
+        services.messages.error(
+            FileWriting::failure(QStringLiteral("The e-mail addresses could not be exported"),
+                                 path, error),
+            {}, parent);
         return;
     }
     services.messages.information(QStringLiteral("Emails successfully exported to ") + path, {},

@@ -45,7 +45,9 @@ void exportDiveLogUddf(Workspace& workspace, QWidget* parent, UddfExport::Whose 
         error = FileWriting::replace(path, result.document);
     }
     if (!error.isEmpty()) {
-        services.messages.error(failed + QStringLiteral("\n\n") + error, {}, parent);
+        services.messages.error(
+            FileWriting::failure(QStringLiteral("The dive log could not be exported"), path, error),
+            {}, parent);
         return;
     }
     services.messages.information(

@@ -218,9 +218,11 @@ bool PrintPreview::savePdf(const QString& path) {
     const QString failed = writePdf(*printer_, path, {}, printout_);
     if (!failed.isEmpty()) {
         // Named, so that the user knows which file still holds what it held before.
-        tell(messages_, this,
-             QStringLiteral("The PDF file %1 could not be saved.").arg(QDir::toNativeSeparators(path)),
-             failed);
+        messages_.show({.text = FileWriting::failure(
+                            QStringLiteral("The PDF file could not be saved"), path, failed),
+                        .icon = Messages::Icon::Critical,
+                        .buttons = Messages::Buttons::Ok},
+                       this);
         return false;
     }
     return true;

@@ -20,6 +20,7 @@
 #include "settings/DatabaseMaintenance.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
+#include "store/FileWriting.h"
 #include "store/Settings.h"
 #include "widgets/NamedControls.h"
 
@@ -211,9 +212,10 @@ void frmSettings::backupDatabase() {
             error = DatabaseMaintenance::backup(database, target);
         }
         if (!error.isEmpty()) {
-            const QString what = QStringLiteral("The database could not be backed up to %1.")
-                                     .arg(QDir::toNativeSeparators(target));
-            services.messages.error(what + QStringLiteral("\n\n") + error, {}, this);
+            services.messages.error(
+                FileWriting::failure(QStringLiteral("The database could not be backed up"),
+                                     target, error),
+                {}, this);
             return;
         }
         services.messages.information(QStringLiteral("Database backup successful"),

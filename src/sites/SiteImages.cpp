@@ -137,10 +137,10 @@ void saveStored(Services& services, QWidget* parent, const StoredPicture& stored
     }
     const QString error = FileWriting::replace(target, stored.bytes);
     if (!error.isEmpty()) {
-        services.messages.error(QStringLiteral("The ") + what +
-                                    QStringLiteral(" could not be saved to ") + target +
-                                    QStringLiteral(".\n\n") + error,
-                                {}, parent);
+        services.messages.error(
+            FileWriting::failure(QStringLiteral("The ") + what + QStringLiteral(" could not be saved"),
+                                 target, error),
+            {}, parent);
     }
 }
 

@@ -144,4 +144,11 @@ QString replaceThrough(const QString& path,
     return {};
 }
 
+QString failure(const QString& notDone, const QString& path, const QString& reason) {
+    const QString shown = QDir::toNativeSeparators(path);
+    const bool named = reason.contains(shown) || reason.contains(path);
+    return notDone + (named ? QString() : QStringLiteral(" to ") + shown) +
+           QStringLiteral(".\n\n") + reason;
+}
+
 }  // namespace FileWriting

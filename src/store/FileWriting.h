@@ -19,6 +19,10 @@ QString replace(const QString& path, const QByteArray& bytes);
 QString replaceThrough(const QString& path,
                        const std::function<QString(const QString& workPath)>& write);
 
+// What was not done and why, naming the file once: `notDone` ("The map could not be saved"),
+// then " to " and the file unless `reason` names it already, then the reason after a blank line.
+QString failure(const QString& notDone, const QString& path, const QString& reason);
+
 // The system's error number in words, naming the file `path` that was being written (and the
 // folder, when that is what is missing).
 QString describeError(int error, const QString& path);

@@ -767,12 +767,16 @@ TEST_F(EmailExportFromMainWindow, WritesEveryAddressAndSaysWhere) {
 }
 
 TEST_F(EmailExportFromMainWindow, AFileThatCannotBeWrittenIsSaidClearly) {
-    world.files.choose(world.path(QStringLiteral("no/such/folder/emails.txt")));
+    const QString unwritable = world.path(QStringLiteral("no/such/folder/emails.txt"));
+    world.files.choose(unwritable);
     main->openEntry(QStringLiteral("Emails"));
     ASSERT_NE(world.messages.last(), nullptr);
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
+    // What was not done, then why, naming the file once.
     EXPECT_TRUE(world.messages.last()->text.startsWith(
-        QStringLiteral("The e-mail addresses could not be exported to ")));
+        QStringLiteral("The e-mail addresses could not be exported.\n\n") + unwritable))
+        << world.messages.last()->text.toStdString();
+    EXPECT_EQ(world.messages.last()->text.count(unwritable), 1);
 }
 
 TEST_F(EmailExportFromMainWindow, AddCustomerOpensAnEmptyRecord) {

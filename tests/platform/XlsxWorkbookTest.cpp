@@ -148,6 +148,28 @@ TEST(FileWriting, EveryReasonNamesTheFileThatWasNotWritten) {
     }
 }
 
+TEST(FileWriting, AFailureNamesTheFileOnce) {
+    const QString file = QStringLiteral("/home/ana/exports/report.xlsx");
+    const struct {
+        QString reason;
+        QString said;
+    } cases[] = {
+        // The reason names the file: the first line does not again.
+        {FileWriting::describeError(ENOSPC, file),
+         QStringLiteral("The report could not be exported.\n\n/home/ana/exports/report.xlsx could "
+                        "not be written: the disk holding it is full.")},
+        // A reason about something else: the first line names the file.
+        {QStringLiteral("The printer is out of paper."),
+         QStringLiteral("The report could not be exported to /home/ana/exports/report.xlsx.\n\nThe "
+                        "printer is out of paper.")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileWriting::failure(QStringLiteral("The report could not be exported"), file,
+                                       c.reason),
+                  c.said);
+    }
+}
+
 TEST(XlsxWorkbook, AFullDiskNamesTheWorkbookAndKeepsTheOldOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("report.xlsx"));

@@ -151,7 +151,7 @@ TEST_F(PrintoutRunnerTest, APrinterFailureIsToldAndAFailedPdfKeepsTheOldFile) {
     EXPECT_EQ(back.readAll(), QByteArray("old"));
     ASSERT_NE(messages.last(), nullptr);
     EXPECT_EQ(messages.last()->text,
-              QStringLiteral("The PDF file %1 could not be saved.\n\nThe printer is out of paper.")
+              QStringLiteral("The PDF file could not be saved to %1.\n\nThe printer is out of paper.")
                   .arg(QDir::toNativeSeparators(kept)));
     // Nothing half-written is left beside it.
     for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {

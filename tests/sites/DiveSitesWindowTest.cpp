@@ -528,7 +528,8 @@ TEST_F(DiveSitesWindow, APortraitMapFillsTheBoxHeightAndIsSavedBackWhole) {
     ASSERT_NE(world.messages.last(), nullptr);
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
     EXPECT_TRUE(world.messages.last()->text.startsWith(
-        QStringLiteral("The map could not be saved to ") + nowhere));
+        QStringLiteral("The map could not be saved.\n\n") + nowhere));
+    EXPECT_EQ(world.messages.last()->text.count(nowhere), 1);
     EXPECT_FALSE(QFile::exists(nowhere));
 
     // The map shows again when the site is opened.
@@ -558,7 +559,7 @@ TEST_F(DiveSitesWindow, SavingIntoAFolderThatMayNotBeWrittenSaysSoAndKeepsTheFil
     ASSERT_NE(world.messages.last(), nullptr);
     EXPECT_EQ(world.messages.last()->icon, Messages::Icon::Critical);
     EXPECT_TRUE(world.messages.last()->text.startsWith(
-        QStringLiteral("The map could not be saved to ") + target));
+        QStringLiteral("The map could not be saved.\n\n") + target));
     EXPECT_EQ(bytesOf(target), QByteArray("the older map"));
 }
 
@@ -584,8 +585,9 @@ TEST_F(DiveSitesWindow, APhotoIsSavedBackOrSaysWhyNot) {
     world.files.choose(world.path(QStringLiteral("plain/saved.jpg")));
     click(sites(), "cmdSaveImage");
     ASSERT_NE(world.messages.last(), nullptr);
-    EXPECT_TRUE(
-        world.messages.last()->text.startsWith(QStringLiteral("The photo could not be saved to ")));
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("The photo could not be saved.\n\n") + world.path(QStringLiteral("plain/saved.jpg"))))
+        << world.messages.last()->text.toStdString();
 }
 
 TEST_F(DiveSitesWindow, PicturesAreSavedBackUnderTheExtensionOfWhatTheyHold) {
