@@ -4,7 +4,9 @@ if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to remove: ${MANIFEST} is missing (the program was not installed "
                       "from this build).")
 endif()
-file(STRINGS "${MANIFEST}" installed)
+# Read as UTF-8: by default only ASCII runs are read, and a prefix such as "~/Öztürk" would be
+# cut short at its first letter outside ASCII.
+file(STRINGS "${MANIFEST}" installed ENCODING UTF-8)
 foreach(file IN LISTS installed)
   if(file MATCHES "\\.mdb$")
     message(WARNING "Left alone: ${file}")

@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs, with apt-get, everything that building, running and testing the program need on a
-# Debian 12 machine. Packages already there are left alone; running it again does nothing.
+# Installs, with apt-get, what the program needs on a Debian 12 machine. Packages already there
+# are left alone; running it again does nothing.
+#   scripts/install-deps.sh          everything: building, running, testing, benchmarks, fuzzing
+#   scripts/install-deps.sh --run    only what building and running the program need
 set -euo pipefail
 
+# Building and running the program.
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libgl-dev
-  libxlsxwriter-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
+  libxlsxwriter-dev libsqlite3-dev iso-codes
   fonts-liberation fonts-dejavu-core
-  libsqlite3-dev poppler-utils sqlite3 time
-  iso-codes desktop-file-utils appstream libxml2-utils
-  clang libclang-rt-14-dev
 )
+case "${1:-}" in
+  --run) ;;
+  "")
+    # Testing, benchmarks and fuzzing.
+    packages+=(
+      googletest libgtest-dev libgmock-dev libbenchmark-dev
+      xvfb xauth
+      poppler-utils sqlite3 time
+      desktop-file-utils appstream libxml2-utils
+      clang libclang-rt-14-dev
+    )
+    ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,9 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 prefix="${1:-$HOME/.local}"
-scripts/install-deps.sh
+scripts/install-deps.sh --run
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDIVIZE_TESTS=OFF -DDIVIZE_BENCH=OFF
-cmake --build build/release -j"$(nproc)"
+# Only the program and its icons: the tools beside it are for developers.
+cmake --build build/release --target vevudivize divize_icons -j"$(nproc)"
 sudo=""
 mkdir -p "$prefix" 2>/dev/null || true
 if [ ! -w "$prefix" ] && [ "$(id -u)" -ne 0 ]; then

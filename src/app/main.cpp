@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vevudivize"));
-    QApplication::setApplicationVersion(AppInfo::version());
+    AppInfo::identify();
     // The program ends when the user confirms leaving, not when a window such as the splash
     // screen or the help closes.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -181,7 +181,7 @@ void frmImportContacts::next2() {
 void frmImportContacts::chooseFile() {
     const QString path = workspace_.services().files.openFileName(
         this, kind_ == ContactFileKind::VCard ? kVCardFilter : kCsvFilter,
-        workspace_.state().programFolder);
+        workspace_.state().fileFolder);
     if (path.isEmpty()) {
         return;
     }

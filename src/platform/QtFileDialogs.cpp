@@ -2,17 +2,55 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+bool isFolder(const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+}  // namespace
+
+QtFileDialogs::QtFileDialogs(QString documents) : documents_(std::move(documents)) {}
+
+QString QtFileDialogs::documentsFolder() {
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return isFolder(documents) ? documents : QDir::homePath();
+}
+
+QString QtFileDialogs::startingFolder(const QString& asked) const {
+    if (isFolder(asked)) {
+        return asked;
+    }
+    if (isFolder(lastUsed_)) {
+        return lastUsed_;
+    }
+    return documents_;
+}
+
+void QtFileDialogs::used(const QString& file) {
+    if (!file.isEmpty()) {
+        lastUsed_ = QFileInfo(file).absolutePath();
+    }
+}
 
 QString QtFileDialogs::openFileName(QWidget* parent, const QString& filter,
                                     const QString& startFolder) {
-    return QFileDialog::getOpenFileName(parent, QString(), startFolder, toQtFilter(filter));
+    const QString file = QFileDialog::getOpenFileName(parent, QString(),
+                                                      startingFolder(startFolder),
+                                                      toQtFilter(filter));
+    used(file);
+    return file;
 }
 
 QString QtFileDialogs::saveFileName(QWidget* parent, const QString& filter,
                                     const QString& startFolder, const QString& proposedName) {
-    QString start = startFolder;
+    QString start = startingFolder(startFolder);
     if (!proposedName.isEmpty()) {
-        start = startFolder.isEmpty() ? proposedName : QDir(startFolder).filePath(proposedName);
+        start = QDir(start).filePath(proposedName);
     }
     QFileDialog dialog(parent, QString(), start, toQtFilter(filter));
     dialog.setObjectName(QStringLiteral("QtSaveFileDialog"));
@@ -30,5 +68,7 @@ QString QtFileDialogs::saveFileName(QWidget* parent, const QString& filter,
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return dialog.selectedFiles().value(0);
+    const QString file = dialog.selectedFiles().value(0);
+    used(file);
+    return file;
 }

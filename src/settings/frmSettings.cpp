@@ -161,7 +161,7 @@ void frmSettings::chooseBackground() {
     Services& services = workspace_.services();
     const QString file = services.files.openFileName(
         this, QStringLiteral("Image Files (*.jpg *.bmp *.gif)|*.jpg;*.bmp;*.gif"),
-        workspace_.state().programFolder);
+        workspace_.state().fileFolder);
     if (file.isEmpty()) {
         return;
     }
@@ -196,7 +196,7 @@ void frmSettings::backupDatabase() {
     for (;;) {
         // The dialog gives a bare name with ".mdb" added, as it asked about it; written as given.
         const QString target =
-            services.files.saveFileName(this, kDatabaseFilter, workspace_.state().programFolder);
+            services.files.saveFileName(this, kDatabaseFilter, workspace_.state().fileFolder);
         if (target.isEmpty()) {
             return;
         }
@@ -230,7 +230,7 @@ void frmSettings::restoreDatabase() {
     QString source;
     for (;;) {
         source =
-            services.files.openFileName(this, kDatabaseFilter, workspace_.state().programFolder);
+            services.files.openFileName(this, kDatabaseFilter, workspace_.state().fileFolder);
         if (source.isEmpty()) {
             return;
         }

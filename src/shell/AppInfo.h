@@ -28,5 +28,12 @@ inline QString tipFileName() {
 }
 // The tip file: beside the program first, then in the share folder of an installed program.
 QString tipFile(const QString& programFolder);
+// The launcher's file name without ".desktop"; the desktop matches windows to it.
+inline QString desktopFileName() {
+    return QStringLiteral(DIVIZE_APP_ID);
+}
+// Names the running application: its name (which places its settings), its version and the
+// launcher its windows belong to.
+void identify();
 
 }  // namespace AppInfo

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "shell/AppInfo.h"
+#include "store/DataLocation.h"
 
 Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
                      const QString& programFolder, const QString& databasePath)
@@ -16,6 +17,7 @@ Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
       database_(databasePath.isEmpty() ? QDir(programFolder).filePath(AppInfo::databaseFileName())
                                        : databasePath) {
     state_.programFolder = programFolder;
+    state_.fileFolder = DataLocation::isInstalled(programFolder) ? QString() : programFolder;
     state_.databasePath = database_.path();
 }
 

@@ -6,6 +6,10 @@
 // shows, flags set by one window and read by another. The workspace owns one; nothing is global.
 struct ProgramState {
     QString programFolder;
+    // Where file dialogs open that would open in the program's folder: that folder, unless the
+    // program is installed (its bin folder holds no files of the user's), when it is empty and
+    // the dialog opens where the user last chose a file, or in their documents.
+    QString fileFolder;
     QString databasePath;
     // Why the database is not beside the program, when it is not (shown in the system
     // information); empty when it is.

@@ -138,11 +138,14 @@ TEST_F(ImportContactsWindow, AContactsFileGoesStraightToTheFileDialog) {
     const QString path = world.writeFile(
         QStringLiteral("people.vcf"),
         "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Öztürk\r\nTEL;TYPE=CELL:07700\r\nEND:VCARD\r\n");
+    world.workspace().state().fileFolder = world.path(QStringLiteral("papers"));
     QDialog* d = openImport();
     control<QRadioButton>(d, "optProgram(0)")->setChecked(true);
     world.files.cancel();
     click(d, "cmdNext1");
     EXPECT_EQ(world.files.filters().back(), QStringLiteral("Contacts Files (*.vcf)|*.vcf"));
+    // Where the workspace keeps the user's files, not necessarily the program's folder.
+    EXPECT_EQ(world.files.startFolders().back(), world.path(QStringLiteral("papers")));
     EXPECT_EQ(panelName(d), QStringLiteral("tab1"));
     world.files.choose(path);
     click(d, "cmdNext1");

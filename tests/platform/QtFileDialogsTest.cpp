@@ -181,6 +181,56 @@ TEST(QtSaveDialog, CompletesATypedNameAsTheScriptedDialogDoes) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
+// A dialog asked for no folder opens in the user's documents, then where the user last chose a
+// file: never in the working folder, which for an installed program started from the desktop's
+// menu may be anywhere, its own bin folder included.
+TEST(QtSaveDialog, StartsInTheDocumentsThenWhereAFileWasLastChosen) {
+    QTemporaryDir dir;
+    const QString documents = dir.filePath(QStringLiteral("Documents"));
+    const QString trips = dir.filePath(QStringLiteral("Trips Öztürk"));
+    const QString asked = dir.filePath(QStringLiteral("Backups"));
+    for (const QString& folder : {documents, trips, asked}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+    }
+    const QString gone = dir.filePath(QStringLiteral("gone"));
+    // The working folder is never where a dialog opens, whatever it is.
+    const QString bin = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    struct WorkingFolder {
+        QString before = QDir::currentPath();
+        ~WorkingFolder() { QDir::setCurrent(before); }
+    } restore;
+    ASSERT_TRUE(QDir::setCurrent(bin));
+
+    QtFileDialogs files(documents);
+    EXPECT_EQ(files.startingFolder(QString()), documents);
+    EXPECT_EQ(files.startingFolder(gone), documents);
+    EXPECT_EQ(files.startingFolder(asked), asked);
+
+    // The user opens the dialog, goes to a folder of their own and saves there.
+    QString openedIn;
+    const QString typed = QStringLiteral("roster");
+    User user({{[] { return static_cast<QWidget*>(saveDialog()); },
+                [&openedIn](QWidget* w) {
+                    openedIn = static_cast<QFileDialog*>(w)->directory().absolutePath();
+                }},
+               typeAndSave(trips, &typed)});
+    EXPECT_EQ(files.saveFileName(nullptr, QStringLiteral("PDF Files (*.pdf)|*.pdf"), QString(),
+                                 QString()),
+              QDir(trips).filePath(QStringLiteral("roster.pdf")));
+    EXPECT_TRUE(user.done());
+    EXPECT_EQ(openedIn, documents);
+
+    // From then on a dialog asked for no folder, or for one that is gone, opens there; one asked
+    // for a folder that exists opens in it.
+    EXPECT_EQ(files.startingFolder(QString()), trips);
+    EXPECT_EQ(files.startingFolder(gone), trips);
+    EXPECT_EQ(files.startingFolder(asked), asked);
+    // When that folder has gone too, the documents again.
+    ASSERT_TRUE(QDir(trips).removeRecursively());
+    EXPECT_EQ(files.startingFolder(QString()), documents);
+}
+
 // The export asks without a start folder, so the dialog opens where it was last used: the user
 // goes to the folder first.
 class QtSaveDialogExport : public ::testing::Test {

@@ -140,6 +140,20 @@ TEST_F(SettingsWindow, BackupAsksAgainForTheLiveFileAndNamesTheCopy) {
     EXPECT_EQ(world.files.filters().first(), QStringLiteral("Database Files (*.mdb)|*.mdb"));
 }
 
+// The window's dialogs open where the workspace says files live, which for an installed program
+// is not the program's folder; the three dialogs are asked for that folder alike.
+TEST_F(SettingsWindow, ItsFileDialogsStartInTheWorkspacesFileFolder) {
+    world.workspace().state().fileFolder = world.path(QStringLiteral("papers"));
+    QWidget* w = open();
+    world.files.cancel();
+    click(w, "cmdBackgroundImg");
+    world.files.cancel();
+    click(w, "cmdBackupDB");
+    world.files.cancel();
+    click(w, "cmdRestore");
+    EXPECT_EQ(world.files.startFolders(), QStringList(3, world.path(QStringLiteral("papers"))));
+}
+
 TEST_F(SettingsWindow, RestoreRefusesAWrongFileAndReplacesTheDataOnYes) {
     QWidget* w = open();
     {

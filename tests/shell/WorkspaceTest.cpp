@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QMdiSubWindow>
 #include <stdexcept>
 
@@ -19,6 +20,26 @@ TEST(Workspace, KnowsTheProgramFolderAndTheDatabaseBesideIt) {
     EXPECT_EQ(workspace.state().databasePath, world.path(QStringLiteral("vevudivize.mdb")));
     EXPECT_EQ(workspace.database().path(), workspace.state().databasePath);
     EXPECT_EQ(workspace.state().CurrentCustomerId, -1);
+}
+
+// File dialogs that the program's folder would start open there for a copied program or the
+// build tree, but never in an installed program's bin folder.
+TEST(Workspace, FileDialogsStartInTheProgramFolderUnlessTheProgramIsInstalled) {
+    TestWorld world;
+    QMdiArea area;
+    const QString prefix = world.path(QStringLiteral("prefix"));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/bin")));
+    ASSERT_TRUE(QDir().mkpath(prefix + QStringLiteral("/share/vevudivize")));
+    const QString copied = world.path(QStringLiteral("copied/bin"));
+    ASSERT_TRUE(QDir().mkpath(copied));
+    const QString database = world.path(QStringLiteral("school.mdb"));
+
+    Workspace installed(area, world.services, world.settings(), prefix + QStringLiteral("/bin"),
+                        database);
+    EXPECT_EQ(installed.state().fileFolder, QString());
+    Workspace copy(area, world.services, world.settings(), copied, database);
+    EXPECT_EQ(copy.state().fileFolder, copied);
+    EXPECT_EQ(world.workspace().state().fileFolder, world.folder());
 }
 
 TEST(Workspace, LoadHiddenPreparesAWindowThatShowLaterBringsUp) {

@@ -26,7 +26,7 @@ QString ScriptedFileDialogs::completed(const QString& typed, const QString& filt
 QString ScriptedFileDialogs::openFileName(QWidget* parent, const QString& filter,
                                           const QString& startFolder) {
     Q_UNUSED(parent);
-    Q_UNUSED(startFolder);
+    startFolders_ << startFolder;
     filters_ << filter;
     proposed_ << QString();
     return next().name;
@@ -35,7 +35,7 @@ QString ScriptedFileDialogs::openFileName(QWidget* parent, const QString& filter
 QString ScriptedFileDialogs::saveFileName(QWidget* parent, const QString& filter,
                                           const QString& startFolder, const QString& proposedName) {
     Q_UNUSED(parent);
-    Q_UNUSED(startFolder);
+    startFolders_ << startFolder;
     filters_ << filter;
     proposed_ << proposedName;
     const Answer answer = next();

@@ -24,6 +24,8 @@ public:
 
     const QStringList& filters() const { return filters_; }
     const QStringList& proposedNames() const { return proposed_; }
+    // The folders the dialogs were asked to start in, in order (empty: none asked for).
+    const QStringList& startFolders() const { return startFolders_; }
     // The files a save dialog asked whether to replace, in order.
     const QStringList& replaceQuestions() const { return replaceQuestions_; }
     int asked() const { return static_cast<int>(filters_.size()); }
@@ -42,5 +44,6 @@ private:
     std::deque<Answer> script_;
     QStringList filters_;
     QStringList proposed_;
+    QStringList startFolders_;
     QStringList replaceQuestions_;
 };
