@@ -12,10 +12,10 @@ enum class Kind { Number, Degrees, Minutes, Seconds, Hemisphere, Separator };
 
 struct Token {
     Kind kind = Kind::Number;
-    double value = 0;        // a number's value, its sign included
-    bool sign = false;       // a number typed with "+" or "-"
-    bool fraction = false;   // a number typed with a decimal point
-    QChar hemisphere;        // 'N', 'S', 'E' or 'W'
+    double value = 0;       // a number's value, its sign included
+    bool sign = false;      // a number typed with "+" or "-"
+    bool fraction = false;  // a number typed with a decimal point
+    QChar hemisphere;       // 'N', 'S', 'E' or 'W'
 };
 
 // The marks as keyboards and word processors type them, made one of each.
@@ -24,26 +24,26 @@ QString plain(const QString& text) {
     t.replace(QStringLiteral("''"), QStringLiteral("\""));
     for (QChar& c : t) {
         switch (c.unicode()) {
-        case 0x00BA:  // º, the ordinal mark typed for a degree sign
-        case 0x02DA:  // ˚
-            c = QChar(0x00B0);
-            break;
-        case 0x2032:  // ′
-        case 0x2019:  // ’
-        case 0x2018:  // ‘
-        case 0x00B4:  // ´
-            c = QLatin1Char('\'');
-            break;
-        case 0x2033:  // ″
-        case 0x201C:  // “
-        case 0x201D:  // ”
-            c = QLatin1Char('"');
-            break;
-        case 0x2212:  // −
-            c = QLatin1Char('-');
-            break;
-        default:
-            break;
+            case 0x00BA:  // º, the ordinal mark typed for a degree sign
+            case 0x02DA:  // ˚
+                c = QChar(0x00B0);
+                break;
+            case 0x2032:  // ′
+            case 0x2019:  // ’
+            case 0x2018:  // ‘
+            case 0x00B4:  // ´
+                c = QLatin1Char('\'');
+                break;
+            case 0x2033:  // ″
+            case 0x201C:  // “
+            case 0x201D:  // ”
+                c = QLatin1Char('"');
+                break;
+            case 0x2212:  // −
+                c = QLatin1Char('-');
+                break;
+            default:
+                break;
         }
     }
     return t;

@@ -427,9 +427,12 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
             link(xml, buddyId(key));
         }
         textElement(xml, QStringLiteral("divenumberofday"), QString::number(d->ofDay));
+        // Date and time apart: as a local date-time, a time in the hour skipped when clocks go
+        // forward would move.
         textElement(xml, QStringLiteral("datetime"),
-                    QDateTime(d->date, QTime(*d->start / 60, *d->start % 60))
-                        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
+                    d->date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+                        QTime(*d->start / 60, *d->start % 60)
+                            .toString(QStringLiteral("HH:mm:ss")));
         xml.writeEndElement();
 
         // A tank must give its start pressure: without one there is no tank to describe.

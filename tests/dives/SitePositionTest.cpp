@@ -53,7 +53,8 @@ TEST(SitePosition, TheFormsASchoolTypesGiveTheSamePlace) {
         {"16°19′30.36″N, 86°32′16.8″W", {{kUtilaLat, kUtilaLon}}},
         {"16°19'30.36''N 86°32'16.8''W", {{kUtilaLat, kUtilaLon}}},
         {"16 19 30.36 N 86 32 16.8 W", {{kUtilaLat, kUtilaLon}}},
-        {"8°16'26\"S 115°35'40\"E", {{-(8 + 16 / 60.0 + 26 / 3600.0), 115 + 35 / 60.0 + 40 / 3600.0}}},
+        {"8°16'26\"S 115°35'40\"E",
+         {{-(8 + 16 / 60.0 + 26 / 3600.0), 115 + 35 / 60.0 + 40 / 3600.0}}},
         // The ends of the ranges.
         {"90, 180", {{90, 180}}},
         {"90 S 180 W", {{-90, -180}}},
