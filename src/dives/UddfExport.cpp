@@ -1,14 +1,17 @@
 #include "dives/UddfExport.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTime>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <tuple>
 
 #include "dives/DiveFormats.h"
+#include "dives/SitePosition.h"
 #include "store/Dates.h"
 #include "store/Db.h"
 
@@ -21,35 +24,25 @@ constexpr double kPascalPerBar = 100000.0;
 constexpr double kPascalPerPsi = 6894.757293168;
 constexpr double kMetresPerFoot = 0.3048;
 
-// A number the schema requires where the log holds none: the schema's own "not a number", so
-// that nothing unknown is ever written as zero.
 QString number(double value) {
-    if (std::isnan(value)) {
-        return QStringLiteral("NaN");
-    }
     return QString::number(value, 'g', 10);
 }
 
-std::optional<double> readNumber(const QString& text) {
+// A logged amount (depth, air): the logging window stores 0 for a box left empty, so only more
+// than nothing was logged.
+std::optional<double> logged(const RowView& r, int column) {
+    if (r.isNull(column)) {
+        return std::nullopt;
+    }
     bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+    const double value = r.text(column).trimmed().toDouble(&ok);
+    return ok && std::isfinite(value) && value > 0 ? std::optional<double>(value) : std::nullopt;
 }
 
 struct Name {
     QString first;
     QString last;
 };
-
-// A roster name is one text: its last word is taken as the last name.
-Name splitName(const QString& full) {
-    const QString trimmed = full.simplified();
-    const qsizetype space = trimmed.lastIndexOf(QLatin1Char(' '));
-    if (space < 0) {
-        return {trimmed, QString()};
-    }
-    return {trimmed.left(space), trimmed.mid(space + 1)};
-}
 
 struct Site {
     QString name;
@@ -68,17 +61,22 @@ struct Mix {
 
 struct Dive {
     qint64 tripId = 0;
-    QString date;  // yyyymmdd
-    QString time;
+    QString dateKey;
+    QDate date;
+    QString timeOfDay;  // "AM", "PM", "Night"
     int number = 0;
-    QString timeIn;
-    QString timeOut;
-    QString maxDepth;
-    double airIn = 0;
-    double airOut = 0;
+    qint64 detailsId = 0;
     qint64 entryId = 0;
+    std::optional<int> start;    // minute of the day
+    std::optional<int> minutes;  // duration
+    std::optional<double> depth;
+    std::optional<double> airIn;
+    std::optional<double> airOut;
     qint64 siteId = -1;
-    QString mixId;
+    Mix mix;
+    int ofDay = 0;  // its place among the dives of its day, from 1
+
+    bool writable() const { return date.isValid() && start && minutes && depth; }
 };
 
 Mix mixOf(const RowView& r, int column) {
@@ -107,16 +105,37 @@ Mix mixOf(const RowView& r, int column) {
     return m;
 }
 
-// "2026-01-02T10:05:00" from the trip's date key and the time in; midnight of that day when the
-// time in is no time (the schema needs a date and time for every dive).
-QString dateTime(const QString& dateKey, const QString& timeIn) {
-    const QDate date = Dates::fromDateKey(dateKey);
-    QTime time = QTime::fromString(timeIn.trimmed(), QStringLiteral("H:mm"));
-    if (!time.isValid()) {
-        time = QTime(0, 0);
+int timeOfDayRank(const QString& time) {
+    static const QStringList order{QStringLiteral("am"), QStringLiteral("pm"),
+                                   QStringLiteral("night")};
+    const qsizetype at = order.indexOf(time.trimmed().toLower());
+    return at < 0 ? static_cast<int>(order.size()) : static_cast<int>(at);
+}
+
+// A day's trips in the order they were dived: by the first time in logged on each, then by the
+// time of day chosen for it; each trip's dives by their number, whether timed or not.
+void putInOrder(std::vector<Dive>& dives) {
+    QHash<qint64, int> firstStart;
+    for (const Dive& d : dives) {
+        if (d.start) {
+            const int known = firstStart.value(d.tripId, *d.start);
+            firstStart[d.tripId] = std::min(known, *d.start);
+        }
     }
-    return QDateTime(date.isValid() ? date : QDate(1970, 1, 1), time)
-        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    constexpr int kUntimed = 24 * 60;
+    const auto key = [&](const Dive& d) {
+        return std::make_tuple(d.dateKey, firstStart.value(d.tripId, kUntimed),
+                               timeOfDayRank(d.timeOfDay), d.tripId, d.number, d.detailsId);
+    };
+    std::sort(dives.begin(), dives.end(),
+              [&](const Dive& a, const Dive& b) { return key(a) < key(b); });
+    QString day;
+    int count = 0;
+    for (Dive& d : dives) {
+        count = d.dateKey == day ? count + 1 : 1;
+        day = d.dateKey;
+        d.ofDay = count;
+    }
 }
 
 void textElement(QXmlStreamWriter& xml, const QString& name, const QString& text) {
@@ -136,62 +155,6 @@ void personal(QXmlStreamWriter& xml, const Name& name) {
 }
 
 }  // namespace
-
-std::optional<Position> parseGps(const QString& text) {
-    const QString t = text.trimmed();
-    const auto valid = [](Position p) -> std::optional<Position> {
-        if (std::abs(p.latitude) > 90 || std::abs(p.longitude) > 180) {
-            return std::nullopt;
-        }
-        return p;
-    };
-    // Two signed decimals: "-8.2739, 115.5945".
-    static const QRegularExpression decimal(
-        QStringLiteral(R"(^([+-]?\d+(?:\.\d+)?)\s*[,;\s]\s*([+-]?\d+(?:\.\d+)?)$)"));
-    if (const QRegularExpressionMatch m = decimal.match(t); m.hasMatch()) {
-        return valid({m.captured(1).toDouble(), m.captured(2).toDouble()});
-    }
-    // Degrees, minutes and seconds with a hemisphere letter after each, or before each:
-    // "8°16'26"S 115°35'40"E", "N 35°54.5' W 5°20.1'".
-    const QString c = QStringLiteral(
-        R"((\d+(?:\.\d+)?)\s*[°º]\s*(?:(\d+(?:\.\d+)?)\s*['′]\s*)?(?:(\d+(?:\.\d+)?)\s*(?:["″]|'')\s*)?)");
-    static const QRegularExpression after(
-        QStringLiteral("^") + c + QStringLiteral(R"(([NSEW])\s*[,;]?\s*)") + c +
-            QStringLiteral(R"(([NSEW])$)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression before(
-        QStringLiteral(R"(^([NSEW])\s*)") + c + QStringLiteral(R"(\s*[,;]?\s*([NSEW])\s*)") +
-            c + QStringLiteral("$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const auto degrees = [](const QRegularExpressionMatch& m, int first) {
-        return m.captured(first).toDouble() + m.captured(first + 1).toDouble() / 60.0 +
-               m.captured(first + 2).toDouble() / 3600.0;
-    };
-    std::vector<std::pair<double, QChar>> found;
-    if (const QRegularExpressionMatch m = after.match(t); m.hasMatch()) {
-        found = {{degrees(m, 1), m.captured(4).toUpper()[0]},
-                 {degrees(m, 5), m.captured(8).toUpper()[0]}};
-    } else if (const QRegularExpressionMatch b = before.match(t); b.hasMatch()) {
-        found = {{degrees(b, 2), b.captured(1).toUpper()[0]},
-                 {degrees(b, 6), b.captured(5).toUpper()[0]}};
-    } else {
-        return std::nullopt;
-    }
-    for (auto& [value, hemisphere] : found) {
-        if (hemisphere == QLatin1Char('S') || hemisphere == QLatin1Char('W')) {
-            value = -value;
-        }
-    }
-    const bool firstIsLatitude = found[0].second == QLatin1Char('N') ||
-                                 found[0].second == QLatin1Char('S');
-    const bool secondIsLatitude = found[1].second == QLatin1Char('N') ||
-                                  found[1].second == QLatin1Char('S');
-    if (firstIsLatitude == secondIsLatitude) {
-        return std::nullopt;
-    }
-    return firstIsLatitude ? valid({found[0].first, found[1].first})
-                           : valid({found[1].first, found[0].first});
-}
 
 Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
     const bool staff = whose == Whose::Staff;
@@ -226,11 +189,10 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
 
     // The dives, with their sites and gas, in one statement.
     std::vector<Dive> dives;
-    std::map<qint64, Site> sites;
-    std::map<QString, Mix> mixes;
+    std::map<qint64, Site> sitesSeen;
     db.each(QStringLiteral("SELECT d.id, d.date, d.time, t.dive_number, t.time_in, t.time_out, "
                            "t.max_depth, t.air_in, t.air_out, l.id, s.id, s.name, s.location, "
-                           "s.country, s.gps, g.o2mix, g.n2mix, g.hemix "
+                           "s.country, s.gps, g.o2mix, g.n2mix, g.hemix, t.id "
                            "FROM triplist l "
                            "JOIN triplist_dive_details t ON t.triplist_id = l.id "
                            "JOIN dives d ON d.id = l.dive_id "
@@ -240,60 +202,126 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
                            "LEFT JOIN triplist_gasmixes g ON g.id = (SELECT min(id) FROM "
                            "triplist_gasmixes WHERE triplist_id = l.id) "
                            "WHERE l.") +
-                column +
-                QStringLiteral(" = ? AND t.dived <> 0 ORDER BY d.date, d.id, t.dive_number"),
+                column + QStringLiteral(" = ? AND t.dived <> 0"),
             {Db::id(personId)}, [&](const RowView& r) {
                 Dive d;
                 d.tripId = r.integer(0);
-                d.date = r.text(1);
-                d.time = r.text(2);
+                d.dateKey = r.text(1);
+                d.date = Dates::fromDateKey(d.dateKey);
+                d.timeOfDay = r.text(2);
                 d.number = static_cast<int>(r.integer(3));
-                d.timeIn = r.text(4);
-                d.timeOut = r.text(5);
-                d.maxDepth = r.text(6);
-                d.airIn = r.isNull(7) ? 0 : r.real(7);
-                d.airOut = r.isNull(8) ? 0 : r.real(8);
+                const QString timeIn = r.text(4);
+                d.start = DiveFormats::minuteOfDay(timeIn);
+                d.minutes = DiveFormats::minutes(timeIn, r.text(5));
+                d.depth = logged(r, 6);
+                d.airIn = logged(r, 7);
+                d.airOut = logged(r, 8);
                 d.entryId = r.integer(9);
                 if (!r.isNull(10)) {
                     d.siteId = r.integer(10);
-                    sites[d.siteId] = {r.text(11), r.text(12), r.text(13), r.text(14)};
+                    sitesSeen[d.siteId] = {r.text(11), r.text(12), r.text(13), r.text(14)};
                 }
-                const Mix mix = mixOf(r, 15);
-                mixes.emplace(mix.id, mix);
-                d.mixId = mix.id;
+                d.mix = mixOf(r, 15);
+                d.detailsId = r.integer(18);
                 dives.push_back(std::move(d));
             });
-    if (dives.empty()) {
-        return {};
+    putInOrder(dives);
+
+    Result result;
+    std::vector<const Dive*> written;
+    for (const Dive& d : dives) {
+        if (d.writable()) {
+            written.push_back(&d);
+        } else {
+            result.leftOut.push_back({d.dateKey, d.number});
+        }
+    }
+    if (written.empty()) {
+        return result;
     }
 
-    // The buddies: the others in the same group (1 to 20) on each trip.
-    QHash<qint64, QStringList> buddiesOfEntry;
-    db.each(QStringLiteral("SELECT me.id, other.name FROM triplist me "
+    // What the written dives refer to, each defined once.
+    std::map<qint64, const Site*> sites;
+    std::map<QString, Mix> mixes;
+    QSet<qint64> entries;
+    for (const Dive* d : written) {
+        if (d->siteId >= 0) {
+            sites[d->siteId] = &sitesSeen[d->siteId];
+        }
+        if (d->airIn) {
+            mixes.emplace(d->mix.id, d->mix);
+        }
+        entries.insert(d->entryId);
+    }
+
+    // The buddies: the others in the same group (1 to 20) on each trip, by the names stored for
+    // the customer or staff member; someone on the roster by name only is known by that name.
+    struct Buddy {
+        QString key;  // "c" and the customer's id, "s" and the staff member's, "w" and a name
+        Name name;
+    };
+    QHash<QString, Name> buddyNames;
+    QHash<qint64, QStringList> buddiesOfEntry;  // roster entry -> buddy keys
+    const QString ownerKey = (staff ? QStringLiteral("s") : QStringLiteral("c")) +
+                             QString::number(personId);
+    db.each(QStringLiteral("SELECT me.id, other.name, c.id, c.first_name, c.last_name, s.id, "
+                           "s.first_name, s.last_name FROM triplist me "
                            "JOIN triplist other ON other.dive_id = me.dive_id "
                            "AND other.\"group\" = me.\"group\" AND other.id <> me.id "
+                           "LEFT JOIN Customers c ON c.id = other.diver_id "
+                           "LEFT JOIN staff s ON s.id = other.staff_id "
                            "WHERE me.") +
                 column +
                 QStringLiteral(" = ? AND me.\"group\" BETWEEN 1 AND 20 ORDER BY other.id"),
             {Db::id(personId)}, [&](const RowView& r) {
-                const QString name = r.text(1).simplified();
-                if (!name.isEmpty()) {
-                    buddiesOfEntry[r.integer(0)] << name;
+                const qint64 entry = r.integer(0);
+                if (!entries.contains(entry)) {
+                    return;
+                }
+                Buddy b;
+                if (!r.isNull(2)) {
+                    b = {QStringLiteral("c") + r.text(2),
+                         {r.text(3).trimmed(), r.text(4).trimmed()}};
+                } else if (!r.isNull(5)) {
+                    b = {QStringLiteral("s") + r.text(5),
+                         {r.text(6).trimmed(), r.text(7).trimmed()}};
+                }
+                const QString shown = r.text(1).simplified();
+                if (b.key.isEmpty() || (b.name.first.isEmpty() && b.name.last.isEmpty())) {
+                    // Which words of a typed name are the last name cannot be told: all of it
+                    // is given as the first name, the one a buddy is called by.
+                    if (shown.isEmpty()) {
+                        return;
+                    }
+                    if (b.key.isEmpty()) {
+                        b.key = QStringLiteral("w") + shown;
+                    }
+                    b.name = {shown, QString()};
+                }
+                if (b.key == ownerKey) {
+                    return;
+                }
+                if (!buddyNames.contains(b.key)) {
+                    buddyNames.insert(b.key, b.name);
+                }
+                QStringList& ofEntry = buddiesOfEntry[entry];
+                if (!ofEntry.contains(b.key)) {
+                    ofEntry << b.key;
                 }
             });
-    QStringList buddyNames;
-    for (const Dive& d : dives) {
-        for (const QString& name : buddiesOfEntry.value(d.entryId)) {
-            if (!buddyNames.contains(name)) {
-                buddyNames << name;
+    // Numbered in the order the written dives first meet them.
+    QStringList buddyOrder;
+    for (const Dive* d : written) {
+        for (const QString& key : buddiesOfEntry.value(d->entryId)) {
+            if (!buddyOrder.contains(key)) {
+                buddyOrder << key;
             }
         }
     }
-    const auto buddyId = [&buddyNames](const QString& name) {
-        return QStringLiteral("buddy-%1").arg(buddyNames.indexOf(name) + 1);
+    const auto buddyId = [&buddyOrder](const QString& key) {
+        return QStringLiteral("buddy-%1").arg(buddyOrder.indexOf(key) + 1);
     };
 
-    Result result;
     QXmlStreamWriter xml(&result.document);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -328,10 +356,10 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
         xml.writeEndElement();
     }
     xml.writeEndElement();  // owner
-    for (const QString& name : buddyNames) {
+    for (const QString& key : buddyOrder) {
         xml.writeStartElement(kNamespace, QStringLiteral("buddy"));
-        xml.writeAttribute(QStringLiteral("id"), buddyId(name));
-        personal(xml, splitName(name));
+        xml.writeAttribute(QStringLiteral("id"), buddyId(key));
+        personal(xml, buddyNames.value(key));
         xml.writeEndElement();
     }
     xml.writeEndElement();  // diver
@@ -341,14 +369,14 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
         for (const auto& [id, site] : sites) {
             xml.writeStartElement(kNamespace, QStringLiteral("site"));
             xml.writeAttribute(QStringLiteral("id"), QStringLiteral("site-%1").arg(id));
-            textElement(xml, QStringLiteral("name"), site.name);
-            const std::optional<Position> position = parseGps(site.gps);
-            if (!site.area.isEmpty() || !site.country.isEmpty() || position) {
+            textElement(xml, QStringLiteral("name"), site->name);
+            const std::optional<SitePosition::Position> position = SitePosition::parse(site->gps);
+            if (!site->area.isEmpty() || !site->country.isEmpty() || position) {
                 xml.writeStartElement(kNamespace, QStringLiteral("geography"));
-                textElement(xml, QStringLiteral("location"), site.area);
-                if (!site.country.isEmpty()) {
+                textElement(xml, QStringLiteral("location"), site->area);
+                if (!site->country.isEmpty()) {
                     xml.writeStartElement(kNamespace, QStringLiteral("address"));
-                    textElement(xml, QStringLiteral("country"), site.country);
+                    textElement(xml, QStringLiteral("country"), site->country);
                     xml.writeEndElement();
                 }
                 if (position) {
@@ -362,70 +390,72 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
         xml.writeEndElement();
     }
 
-    xml.writeStartElement(kNamespace, QStringLiteral("gasdefinitions"));
-    for (const auto& [id, mix] : mixes) {
-        xml.writeStartElement(kNamespace, QStringLiteral("mix"));
-        xml.writeAttribute(QStringLiteral("id"), id);
-        textElement(xml, QStringLiteral("name"), mix.name);
-        textElement(xml, QStringLiteral("o2"), number(mix.o2));
-        textElement(xml, QStringLiteral("n2"), number(mix.n2));
-        textElement(xml, QStringLiteral("he"), number(mix.he));
+    if (!mixes.empty()) {
+        xml.writeStartElement(kNamespace, QStringLiteral("gasdefinitions"));
+        for (const auto& [id, mix] : mixes) {
+            xml.writeStartElement(kNamespace, QStringLiteral("mix"));
+            xml.writeAttribute(QStringLiteral("id"), id);
+            textElement(xml, QStringLiteral("name"), mix.name);
+            textElement(xml, QStringLiteral("o2"), number(mix.o2));
+            textElement(xml, QStringLiteral("n2"), number(mix.n2));
+            textElement(xml, QStringLiteral("he"), number(mix.he));
+            xml.writeEndElement();
+        }
         xml.writeEndElement();
     }
-    xml.writeEndElement();
 
     const double pascalPerUnit = options.imperial ? kPascalPerPsi : kPascalPerBar;
+    const double metresPerUnit = options.imperial ? kMetresPerFoot : 1.0;
     xml.writeStartElement(kNamespace, QStringLiteral("profiledata"));
     qint64 openTrip = -1;
-    for (const Dive& d : dives) {
-        if (d.tripId != openTrip) {
+    for (const Dive* d : written) {
+        if (d->tripId != openTrip) {
             if (openTrip >= 0) {
                 xml.writeEndElement();  // repetitiongroup
             }
             xml.writeStartElement(kNamespace, QStringLiteral("repetitiongroup"));
-            xml.writeAttribute(QStringLiteral("id"), QStringLiteral("trip-%1").arg(d.tripId));
-            openTrip = d.tripId;
+            xml.writeAttribute(QStringLiteral("id"), QStringLiteral("trip-%1").arg(d->tripId));
+            openTrip = d->tripId;
         }
         xml.writeStartElement(kNamespace, QStringLiteral("dive"));
-        xml.writeAttribute(QStringLiteral("id"),
-                           QStringLiteral("dive-%1-%2").arg(d.entryId).arg(d.number));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("dive-%1").arg(d->detailsId));
         xml.writeStartElement(kNamespace, QStringLiteral("informationbeforedive"));
-        if (d.siteId >= 0) {
-            link(xml, QStringLiteral("site-%1").arg(d.siteId));
+        if (d->siteId >= 0) {
+            link(xml, QStringLiteral("site-%1").arg(d->siteId));
         }
-        for (const QString& name : buddiesOfEntry.value(d.entryId)) {
-            link(xml, buddyId(name));
+        for (const QString& key : buddiesOfEntry.value(d->entryId)) {
+            link(xml, buddyId(key));
         }
-        if (d.number > 0) {
-            textElement(xml, QStringLiteral("divenumberofday"), QString::number(d.number));
-        }
-        textElement(xml, QStringLiteral("datetime"), dateTime(d.date, d.timeIn));
+        textElement(xml, QStringLiteral("divenumberofday"), QString::number(d->ofDay));
+        // Date and time apart: as a local date-time, a time in the hour skipped when clocks go
+        // forward would move.
+        textElement(xml, QStringLiteral("datetime"),
+                    d->date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') +
+                        QTime(*d->start / 60, *d->start % 60)
+                            .toString(QStringLiteral("HH:mm:ss")));
         xml.writeEndElement();
 
-        xml.writeStartElement(kNamespace, QStringLiteral("tankdata"));
-        link(xml, d.mixId);
-        textElement(xml, QStringLiteral("tankpressurebegin"),
-                    number(d.airIn > 0 ? d.airIn * pascalPerUnit : std::nan("")));
-        if (d.airOut > 0) {
-            textElement(xml, QStringLiteral("tankpressureend"), number(d.airOut * pascalPerUnit));
+        // A tank must give its start pressure: without one there is no tank to describe.
+        if (d->airIn) {
+            xml.writeStartElement(kNamespace, QStringLiteral("tankdata"));
+            link(xml, d->mix.id);
+            textElement(xml, QStringLiteral("tankpressurebegin"),
+                        number(*d->airIn * pascalPerUnit));
+            if (d->airOut) {
+                textElement(xml, QStringLiteral("tankpressureend"),
+                            number(*d->airOut * pascalPerUnit));
+            }
+            xml.writeEndElement();
         }
-        xml.writeEndElement();
 
         xml.writeStartElement(kNamespace, QStringLiteral("informationafterdive"));
-        const std::optional<double> depth = readNumber(d.maxDepth);
-        textElement(xml, QStringLiteral("greatestdepth"),
-                    number(depth ? *depth * (options.imperial ? kMetresPerFoot : 1.0)
-                                 : std::nan("")));
-        const std::optional<int> minutes = DiveFormats::minutes(d.timeIn, d.timeOut);
-        textElement(xml, QStringLiteral("diveduration"),
-                    number(minutes ? *minutes * 60.0 : std::nan("")));
+        textElement(xml, QStringLiteral("greatestdepth"), number(*d->depth * metresPerUnit));
+        textElement(xml, QStringLiteral("diveduration"), number(*d->minutes * 60.0));
         xml.writeEndElement();
         xml.writeEndElement();  // dive
         ++result.dives;
     }
-    if (openTrip >= 0) {
-        xml.writeEndElement();
-    }
+    xml.writeEndElement();  // repetitiongroup
     xml.writeEndElement();  // profiledata
     xml.writeEndElement();  // uddf
     xml.writeEndDocument();

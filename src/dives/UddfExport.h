@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <optional>
 #include <vector>
 
 class Db;
@@ -20,22 +19,24 @@ struct Options {
     QString version;        // the program's version
 };
 
-// A place as GPS text reads it: "-8.2739, 115.5945", "8°16'26\"S 115°35'40\"E",
-// "8 16.43 S 115 35.67 E". Nothing for text that is no position ("near the jetty").
-struct Position {
-    double latitude = 0;
-    double longitude = 0;
+// A dived dive the document cannot hold: every dive of a UDDF log must give its date and time
+// in, its duration and its greatest depth, and a made-up value would pass for a logged one.
+struct LeftOut {
+    QString date;  // the trip's date key as stored
+    int number = 0;
 };
-std::optional<Position> parseGps(const QString& text);
 
 struct Result {
     QByteArray document;
     int dives = 0;
+    std::vector<LeftOut> leftOut;  // in the order of the log
 };
 
 // Reads the person's performed dives (those of the dive log) with their trips, sites, gas mixes
-// and buddies, and writes the document. No dives: an empty result (a UDDF log needs one dive).
-// Database failures throw DbError.
+// and buddies, and writes the document: a day's trips in the order they were dived, each trip's
+// dives by number. A value not logged is left out, and so is the element that must carry it
+// (no tank without its start pressure). No dive to write: an empty document (a UDDF log needs
+// one dive). Database failures throw DbError.
 Result write(Db& db, Whose whose, qint64 personId, const Options& options);
 
 }  // namespace UddfExport
