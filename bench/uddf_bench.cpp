@@ -87,17 +87,18 @@ void BareSqlSameRows(benchmark::State& state) {
     for (auto _ : state) {
         rows = readAll("SELECT d.id, d.date, d.time, t.dive_number, t.time_in, t.time_out, "
                        "t.max_depth, t.air_in, t.air_out, l.id, s.id, s.name, s.location, "
-                       "s.country, s.gps, g.o2mix, g.n2mix, g.hemix FROM triplist l "
+                       "s.country, s.gps, g.o2mix, g.n2mix, g.hemix, t.id FROM triplist l "
                        "JOIN triplist_dive_details t ON t.triplist_id = l.id "
                        "JOIN dives d ON d.id = l.dive_id LEFT JOIN dive_sites s ON s.id = CASE "
                        "t.dive_number WHEN 1 THEN d.divesite1 WHEN 2 THEN d.divesite2 WHEN 3 "
                        "THEN d.divesite3 WHEN 4 THEN d.divesite4 END LEFT JOIN triplist_gasmixes "
                        "g ON g.id = (SELECT min(id) FROM triplist_gasmixes WHERE triplist_id = "
-                       "l.id) WHERE l.staff_id = ? AND t.dived <> 0 ORDER BY d.date, d.id, "
-                       "t.dive_number",
+                       "l.id) WHERE l.staff_id = ? AND t.dived <> 0",
                        id);
-        readAll("SELECT me.id, other.name FROM triplist me JOIN triplist other ON other.dive_id "
-                "= me.dive_id AND other.\"group\" = me.\"group\" AND other.id <> me.id WHERE "
+        readAll("SELECT me.id, other.name, c.id, c.first_name, c.last_name, s.id, s.first_name, "
+                "s.last_name FROM triplist me JOIN triplist other ON other.dive_id = me.dive_id "
+                "AND other.\"group\" = me.\"group\" AND other.id <> me.id LEFT JOIN Customers c "
+                "ON c.id = other.diver_id LEFT JOIN staff s ON s.id = other.staff_id WHERE "
                 "me.staff_id = ? AND me.\"group\" BETWEEN 1 AND 20 ORDER BY other.id",
                 id);
     }
