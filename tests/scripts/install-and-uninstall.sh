@@ -7,7 +7,7 @@
 #   tests/scripts/install-and-uninstall.sh BUILD_DIR
 set -euo pipefail
 build="$1"
-prefix=$(mktemp -d)
+root=$(mktemp -d)
 home=$(mktemp -d)
 saved=$(mktemp -d)
 manifest="$build/install_manifest.txt"
@@ -23,13 +23,13 @@ cleanup() {
   else
     rm -f "$manifest"
   fi
-  rm -rf "$prefix" "$home" "$saved"
+  rm -rf "$root" "$home" "$saved"
 }
 trap cleanup EXIT
 id=com.tidewrangle.VevuDivize
 
 # A prefix with a blank and a non-ASCII letter, as a home folder may have.
-prefix="$prefix/Öztürk apps"
+prefix="$root/Öztürk apps"
 cmake --install "$build" --prefix "$prefix" > /dev/null
 expected=(
   "bin/vevudivize"
