@@ -50,6 +50,7 @@ private:
     bool started_ = false;
     bool utf16_ = false;
     std::unique_ptr<QStringDecoder> utf16Decoder_;
+    QString highHalf_;  // the first half of a character split between two chunks
     bool end_ = false;
     qint64 line_ = 1;
     qint64 recordLine_ = 0;

@@ -296,17 +296,21 @@ TEST_F(ContactFiles, EncodingsQuotingAndUnwrittenColumns) {
     EXPECT_EQ(sample[0].contactname, QStringLiteral("Müller"));
     EXPECT_EQ(sample[0].notes, QStringLiteral("one, two\r\n\"three\""));
 
-    // UTF-16 with its mark.
-    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray wide = utf16(QString::fromUtf8(heading() + named("Öztürk")));
-    const QString widePath = file("wide.csv", wide);
+    // UTF-16 with its mark, either way round.
+    const QString wideText = QString::fromUtf8(heading() + named("Öztürk") + named("Łukasz"));
+    const QString littlePath = file(
+        "little.csv",
+        QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(wideText));
+    const QString bigPath = file(
+        "big.csv", QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(wideText));
     ContactImport::importFile(*db, ContactFileKind::Csv, latinPath);
-    ContactImport::importFile(*db, ContactFileKind::Csv, widePath);
-    EXPECT_EQ(stored(), (QStringList{"Café €", "Öztürk"}));
+    ContactImport::importFile(*db, ContactFileKind::Csv, littlePath);
+    ContactImport::importFile(*db, ContactFileKind::Csv, bigPath);
+    EXPECT_EQ(stored(), (QStringList{"Café €", "Öztürk", "Łukasz", "Öztürk", "Łukasz"}));
     // A column the choice rule leaves unwritten, and an empty cell, hold no value.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE telephone IS NULL "
                                         "AND address IS NULL AND email IS NULL")),
-              1);
+              4);
 }
 
 TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
