@@ -328,6 +328,38 @@ TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
     EXPECT_EQ(ContactImport::sample(ContactFileKind::VCard, one).size(), 1U);
 }
 
+// A phone's export: 2.1 cards, names in quoted-printable UTF-8, and a photo with each that is
+// on its own longer than a card may be.
+TEST_F(ContactFiles, APhoneExportIsImportedWithoutItsPhotos) {
+    QByteArray photo = "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n";
+    while (photo.size() < VCardReader::kMaxCardBytes + VCardReader::kMaxCardBytes / 2) {
+        photo += "  /9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAP//////////////////////////////////\r\n";
+    }
+    photo += "\r\n";
+    const QString source = file(
+        "phone.vcf",
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=96zt=C3=BCrk;Ay=C5=9Fe;;;\r\n"
+        "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ay=C5=9Fe =C3=96zt=C3=BCrk\r\n"
+        "TEL;CELL:+90 555 0101\r\n" + photo +
+        "EMAIL;HOME:ayse@reef.test\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Blue Reef;;;\r\nFN:Blue Reef\r\n"
+        "ORG:Blue Reef Diving\r\nTEL;WORK:555 0202\r\n" + photo +
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Cy\r\nTEL;HOME:666 0303\r\nEND:VCARD\r\n");
+    const auto sample = ContactImport::sample(ContactFileKind::VCard, source);
+    ASSERT_EQ(sample.size(), 2U);
+    EXPECT_EQ(sample[0].displayname, QStringLiteral("Ayşe Öztürk"));
+    const ContactImportSummary summary =
+        ContactImport::importFile(*db, ContactFileKind::VCard, source);
+    EXPECT_EQ(summary.added, 3);
+    EXPECT_EQ(stored(), (QStringList{"Ayşe Öztürk", "Blue Reef Diving", "Cy"}));
+    EXPECT_EQ(stored("contactname"), (QStringList{"Ayşe Öztürk", "Blue Reef", "Cy"}));
+    EXPECT_EQ(stored("mobile"), (QStringList{"+90 555 0101", "", ""}));
+    EXPECT_EQ(stored("telephone"), (QStringList{"", "555 0202", "666 0303"}));
+    EXPECT_EQ(stored("email"), (QStringList{"ayse@reef.test", "", ""}));
+}
+
 TEST_F(ContactFiles, CardsWithoutANameAreCountedNotStored) {
     const QString source =
         file("cards.vcf",
