@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,10 @@ QString fromWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+qint64 readingChunkSize(const QIODevice& input) {
+    return input.isSequential() ? kChunk : std::clamp<qint64>(input.bytesAvailable(), 1, kChunk);
+}
+
 CsvReader::CsvReader(QIODevice& input) : input_(input) {}
 
 CsvReader::~CsvReader() = default;
@@ -39,7 +44,7 @@ bool CsvReader::fill() {
         position_ = 0;
     }
     for (;;) {
-        QByteArray chunk = input_.read(kChunk);
+        QByteArray chunk = input_.read(readingChunkSize(input_));
         if (!started_) {
             started_ = true;
             if (chunk.startsWith("\xEF\xBB\xBF")) {
@@ -81,7 +86,7 @@ int CsvReader::peek() {
             return -1;
         }
     }
-    return static_cast<unsigned char>(buffer_[position_]);
+    return static_cast<unsigned char>(buffer_.constData()[position_]);
 }
 
 int CsvReader::take() {

@@ -57,6 +57,10 @@ private:
     QString error_;
 };
 
+// How much of the device the readers take at a time: a chunk of 64 KiB, or what is left of a
+// file when that is less.
+qint64 readingChunkSize(const QIODevice& input);
+
 // Windows-1252 bytes as text (Latin-1 with the printer's quotes, dashes and the euro sign in
 // 0x80-0x9F).
 QString fromWindows1252(QByteArrayView bytes);

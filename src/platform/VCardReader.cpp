@@ -10,9 +10,6 @@
 
 namespace {
 
-// Lines are read in pieces of this size: a short line costs little, and no more than the room
-// given is kept of a long one.
-constexpr qint64 kPiece = 4096;
 
 // A logical line split into its name, parameters and raw value.
 struct Property {
@@ -80,12 +77,21 @@ void readParameter(Property& p, QByteArrayView param) {
 class ColonFinder {
 public:
     qsizetype find(QByteArrayView line) {
-        for (; from_ < line.size(); ++from_) {
-            if (line[from_] == '"') {
+        while (from_ < line.size()) {
+            const qsizetype colon = line.indexOf(':', from_);
+            const QByteArrayView before = line.first(colon < 0 ? line.size() : colon);
+            for (qsizetype quote = before.indexOf('"', from_); quote >= 0;
+                 quote = before.indexOf('"', quote + 1)) {
                 quoted_ = !quoted_;
-            } else if (line[from_] == ':' && !quoted_) {
-                return from_;
             }
+            from_ = before.size();
+            if (colon < 0) {
+                return -1;
+            }
+            if (!quoted_) {
+                return colon;
+            }
+            ++from_;  // a colon inside quotes
         }
         return -1;
     }
@@ -255,54 +261,89 @@ VCardReader::VCardReader(QIODevice& input) : input_(input) {}
 
 VCardReader::~VCardReader() = default;
 
+bool VCardReader::fill() {
+    if (end_) {
+        return false;
+    }
+    if (position_ > 0) {
+        buffer_.remove(0, position_);
+        position_ = 0;
+    }
+    const QByteArray chunk = input_.read(readingChunkSize(input_));
+    if (chunk.isEmpty()) {
+        end_ = true;
+        return false;
+    }
+    buffer_ += chunk;
+    return true;
+}
+
+bool VCardReader::ensure(qsizetype bytes) {
+    while (buffer_.size() - position_ < bytes) {
+        if (!fill()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void VCardReader::start() {
     if (started_) {
         return;
     }
     started_ = true;
-    const QByteArray head = input_.peek(3);
+    ensure(3);
+    const QByteArrayView head = QByteArrayView(buffer_).sliced(position_);
     if (head.startsWith("\xEF\xBB\xBF")) {
-        input_.skip(3);
+        position_ += 3;
     } else if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
         utf16_ = true;
         utf16le_ = head.startsWith("\xFF\xFE");
-        input_.skip(2);
+        position_ += 2;
     }
 }
 
-qint64 VCardReader::piece(char* buffer, bool& end) {
+bool VCardReader::piece(QByteArrayView& raw, bool& end) {
     end = false;
     if (!utf16_) {
-        const qint64 n = input_.readLine(buffer, kPiece);
-        if (n <= 0) {
-            return -1;
+        if (!ensure(1)) {
+            return false;
         }
-        end = buffer[n - 1] == '\n';
-        return end ? n - 1 : n;
+        const char* from = buffer_.constData() + position_;
+        const qsizetype available = buffer_.size() - position_;
+        const auto* lineFeed = static_cast<const char*>(
+            std::memchr(from, '\n', static_cast<size_t>(available)));
+        const qsizetype size = lineFeed ? lineFeed - from : available;
+        end = lineFeed != nullptr;
+        raw = QByteArrayView(from, size);
+        position_ += end ? size + 1 : size;
+        return true;
     }
-    const qint64 got = input_.peek(buffer, kPiece);
-    const qint64 pairs = got & ~qint64(1);
-    if (pairs <= 0) {
-        input_.skip(std::max<qint64>(got, 0));  // half a character at the very end
-        return -1;
+    if (!ensure(2)) {
+        position_ = buffer_.size();  // half a character at the very end
+        return false;
     }
-    for (qint64 i = 0; i < pairs; i += 2) {
-        if (utf16le_ ? (buffer[i] == '\n' && buffer[i + 1] == 0)
-                     : (buffer[i] == 0 && buffer[i + 1] == '\n')) {
-            input_.skip(i + 2);
+    const char* from = buffer_.constData() + position_;
+    const qsizetype pairs = (buffer_.size() - position_) & ~qsizetype(1);
+    qsizetype size = pairs;
+    for (qsizetype i = 0; i < pairs; i += 2) {
+        if (utf16le_ ? (from[i] == '\n' && from[i + 1] == 0)
+                     : (from[i] == 0 && from[i + 1] == '\n')) {
+            size = i;
             end = true;
-            return i;
+            break;
         }
     }
-    input_.skip(pairs);
-    return pairs;
+    raw = QByteArrayView(from, size);
+    position_ += end ? size + 2 : size;
+    return true;
 }
 
-bool VCardReader::holdsNul(const char* raw, qint64 size) const {
+bool VCardReader::holdsNul(QByteArrayView raw) const {
     if (!utf16_) {
-        return std::memchr(raw, '\0', static_cast<size_t>(size)) != nullptr;
+        return std::memchr(raw.data(), '\0', static_cast<size_t>(raw.size())) != nullptr;
     }
-    for (qint64 i = 0; i + 1 < size; i += 2) {
+    for (qsizetype i = 0; i + 1 < raw.size(); i += 2) {
         if (raw[i] == 0 && raw[i + 1] == 0) {
             return true;
         }
@@ -312,30 +353,26 @@ bool VCardReader::holdsNul(const char* raw, qint64 size) const {
 
 bool VCardReader::readLine(Line& line, qsizetype room) {
     start();
-    line.bytes.clear();
+    line.bytes.truncate(0);  // keeps its room for the next line
     line.whole = true;
     line.text = true;
     room = std::max<qsizetype>(room, 0);
     // UTF-16 is read on as UTF-8 (the separators are then single bytes); it takes two bytes for
     // a character that may take one as UTF-8.
     QByteArray units;
-    QByteArray& raw = utf16_ ? units : line.bytes;
-    const qsizetype rawRoom = utf16_ ? 2 * room : room;
-    char buffer[kPiece];
+    QByteArray& kept = utf16_ ? units : line.bytes;
+    const qsizetype keptRoom = utf16_ ? 2 * room : room;
+    QByteArrayView raw;
     bool read = false;
     bool end = false;
-    while (!end) {
-        const qint64 n = piece(buffer, end);
-        if (n < 0) {
-            break;
-        }
+    while (!end && piece(raw, end)) {
         read = true;
-        if (holdsNul(buffer, n)) {
+        if (holdsNul(raw)) {
             line.text = false;
         }
-        const qsizetype keep = std::min<qsizetype>(n, rawRoom - raw.size());
-        raw.append(buffer, keep);
-        if (keep < n) {
+        const qsizetype keep = std::min(raw.size(), keptRoom - kept.size());
+        kept.append(raw.data(), keep);
+        if (keep < raw.size()) {
             line.whole = false;
             unfinished_ = !end;
             break;
@@ -361,14 +398,10 @@ bool VCardReader::readLine(Line& line, qsizetype room) {
 
 bool VCardReader::skipRest() {
     bool text = true;
-    char buffer[kPiece];
+    QByteArrayView raw;
     bool end = false;
-    while (unfinished_ && !end) {
-        const qint64 n = piece(buffer, end);
-        if (n < 0) {
-            break;
-        }
-        if (holdsNul(buffer, n)) {
+    while (unfinished_ && !end && piece(raw, end)) {
+        if (holdsNul(raw)) {
             text = false;
         }
     }
@@ -377,16 +410,18 @@ bool VCardReader::skipRest() {
 }
 
 bool VCardReader::continues() {
+    if (!ensure(utf16_ ? 2 : 1)) {
+        return false;
+    }
+    const char* next = buffer_.constData() + position_;
+    char c = next[0];
     if (utf16_) {
-        const QByteArray unit = input_.peek(2);
-        if (unit.size() < 2 || unit[utf16le_ ? 1 : 0] != 0) {
+        if (next[utf16le_ ? 1 : 0] != 0) {
             return false;
         }
-        const char c = unit[utf16le_ ? 0 : 1];
-        return c == ' ' || c == '\t';
+        c = next[utf16le_ ? 0 : 1];
     }
-    char c = 0;
-    return input_.peek(&c, 1) == 1 && (c == ' ' || c == '\t');
+    return c == ' ' || c == '\t';
 }
 
 VCardReader::Result VCardReader::fail(const QString& why) {

@@ -71,16 +71,23 @@ private:
     bool readLine(Line& line, qsizetype room);
     // Reads the rest of a line that did not fit, keeping nothing; false when it holds a NUL.
     bool skipRest();
-    // The next piece of the physical line, in the file's encoding, without its line feed;
-    // `end` once the line feed is read; -1 at the end of the input.
-    qint64 piece(char* buffer, bool& end);
-    bool holdsNul(const char* raw, qint64 size) const;
+    // The next piece of the physical line, in the file's encoding, without its line feed, as
+    // far as the chunk read goes; `end` once the line feed is read; false at the end of the
+    // input. The piece is valid until the next read.
+    bool piece(QByteArrayView& raw, bool& end);
+    bool holdsNul(QByteArrayView raw) const;
     // Whether the next physical line starts with a blank, continuing the one before.
     bool continues();
     void start();
+    // The device is read a chunk at a time; lines are found in the chunk.
+    bool fill();
+    bool ensure(qsizetype bytes);
     Result fail(const QString& why);
 
     QIODevice& input_;
+    QByteArray buffer_;
+    qsizetype position_ = 0;
+    bool end_ = false;
     bool started_ = false;
     bool utf16_ = false;
     bool utf16le_ = false;

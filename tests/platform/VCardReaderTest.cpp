@@ -93,6 +93,7 @@ TEST(VCardReader, Versions30And40WithFoldingEscapesGroupsAndUris) {
         "VERSION:4.0\n"
         "FN:Émile Zola\n"
         "TEL;VALUE=uri;TYPE=\"cell,text\";PREF=1:tel:+33-1-555\n"
+        "EMAIL;LABEL=\"Office: \"\"main\"\"\";TYPE=work:emile@reef.test\n"
         "PHOTO:data:image/jpeg;base64,/9j/4AAQ\n"
         "END:VCARD\n";
     const std::vector<VCard> cards = VCardReader::readAll(file);
@@ -108,6 +109,8 @@ TEST(VCardReader, Versions30And40WithFoldingEscapesGroupsAndUris) {
               QStringLiteral("A long note that goes on over a folded line, with \\ a backslash"));
     EXPECT_EQ(cards[1].formattedName, QStringLiteral("Émile Zola"));
     EXPECT_EQ(texts(cards[1].telephones), QStringList{QStringLiteral("cell+text+pref=+33-1-555")});
+    // A colon inside a quoted parameter is no end of the head.
+    EXPECT_EQ(texts(cards[1].emails), QStringList{QStringLiteral("work=emile@reef.test")});
 }
 
 // Phones export a photo with most contacts, often larger than the card's limit on its own; the
