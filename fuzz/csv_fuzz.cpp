@@ -43,6 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    // Written back, a record takes more room (quotes, UTF-8 for Windows-1252 or UTF-16); one
+    // that no longer fits the reader's limit would be refused, rightly.
+    for (const QStringList& record : records) {
+        if (quoted({record}).size() >= CsvReader::kMaxRecordBytes) {
+            return 0;
+        }
+    }
     QString again;
     if (CsvReader::readAll(quoted(records), &again) != records || !again.isEmpty()) {
         __builtin_trap();

@@ -53,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray again = "BEGIN:VCARD\r\nVERSION:3.0\r\n" +
                                  folded(QStringLiteral("FN:") + escaped(card.formattedName)) +
                                  "END:VCARD\r\n";
+        // Escaped, a name takes more room; one that no longer fits the card's limit would be
+        // refused, rightly.
+        if (again.size() > VCardReader::kMaxCardBytes) {
+            continue;
+        }
         const std::vector<VCard> read = VCardReader::readAll(again);
         if (read.size() != 1 || read[0].formattedName != card.formattedName) {
             __builtin_trap();

@@ -1,35 +1,64 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside files (comma-separated and contacts cards) with libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer, each for a set time, starting from the corpus in
-# fuzz/corpus. A crash, a hang (an input taking more than a few seconds: the readers are linear)
-# or a round trip that does not read back the same stops it; the input is saved in
-# fuzz/findings/<target>/, where the test command replays it from then on.
-#   scripts/fuzz.sh [SECONDS_PER_TARGET]      default 60
+# AddressSanitizer and UndefinedBehaviorSanitizer, starting from the corpus in fuzz/corpus and
+# the findings in fuzz/findings. A crash, undefined behaviour, a hang (an input taking more than
+# a few seconds: the readers are linear) or a round trip that does not read back the same stops
+# it; the input is saved in fuzz/findings/<target>/, where the test command replays it from then
+# on, and the script fails.
+#
+# Inputs go up to 1.5 MiB, past the readers' 64 KiB chunks and their 1 MiB limit on a record or
+# a card; the large files of the corpus (fuzz/make_big_corpus.py) put mutations on both sides.
+#
+#   scripts/fuzz.sh                  10^7 runs of each target
+#   scripts/fuzz.sh --runs N         N runs of each target
+#   scripts/fuzz.sh --seconds S      S seconds of each target (the test command: 30)
+#
+# JOBS sets how many compilers build the targets (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds="${1:-60}"
+
+limit=(-runs=10000000)
+case "${1:-}" in
+  "") ;;
+  --runs) limit=(-runs="$2") ;;
+  --seconds) limit=(-max_total_time="$2") ;;
+  *) echo "usage: $0 [--runs N | --seconds S]" >&2; exit 2 ;;
+esac
+
 scripts/install-deps.sh
+launcher=()
+if command -v ccache > /dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-      -DDIVIZE_FUZZ=ON -DDIVIZE_TESTS=OFF -DDIVIZE_BENCH=OFF > /dev/null
-cmake --build build/fuzz --target csv_fuzz vcard_fuzz
+      "${launcher[@]}" -DDIVIZE_FUZZ=ON -DDIVIZE_TESTS=OFF -DDIVIZE_BENCH=OFF > /dev/null
+nice cmake --build build/fuzz -j"${JOBS:-$(nproc)}" --target csv_fuzz vcard_fuzz
+
 status=0
 for target in csv vcard; do
   work=$(mktemp -d)
   cp fuzz/corpus/$target/* "$work/"
-  echo "== fuzzing the $target reader for $seconds s"
-  if ! build/fuzz/fuzz/${target}_fuzz "$work" -max_total_time="$seconds" -timeout=5 \
-       -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="fuzz/findings/$target/"; then
+  find fuzz/findings/$target -type f ! -name .keep -exec cp {} "$work/" \;
+  echo "== fuzzing the $target reader (${limit[*]})"
+  start=$(date +%s)
+  # Inputs of a megabyte take a thousand times longer than most: they get less of the time.
+  if ! build/fuzz/fuzz/${target}_fuzz "$work" "${limit[@]}" -max_len=1572864 -timeout=5 \
+       -entropic_scale_per_exec_time=1 -rss_limit_mb=4096 -print_final_stats=1 \
+       -artifact_prefix="fuzz/findings/$target/"; then
     status=1
+    echo "== the $target reader FAILED: the input is in fuzz/findings/$target/"
   fi
+  echo "== the $target reader: $(( $(date +%s) - start )) s"
   rm -rf "$work"
 done
+
 # Linear time: an input 16 times longer takes no more than about 16 times as long.
 echo "== time against input size"
 python3 - <<'PY' || status=1
 import subprocess, time, os, tempfile
 for target, unit in (("csv", b'"a,""b""",c\r\n'), ("vcard", b"BEGIN:VCARD\r\nFN:A\r\n B\r\nEND:VCARD\r\n")):
     times = []
-    for n in (20000, 320000):
+    for n in (10000, 160000):
         d = tempfile.mkdtemp()
         with open(os.path.join(d, "big"), "wb") as f:
             f.write(unit * n)

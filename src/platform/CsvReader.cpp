@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QIODevice>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,10 @@ QString fromWindows1252(QByteArrayView bytes) {
     return text;
 }
 
+qint64 readingChunkSize(const QIODevice& input) {
+    return input.isSequential() ? kChunk : std::clamp<qint64>(input.bytesAvailable(), 1, kChunk);
+}
+
 CsvReader::CsvReader(QIODevice& input) : input_(input) {}
 
 CsvReader::~CsvReader() = default;
@@ -38,28 +43,41 @@ bool CsvReader::fill() {
         buffer_.remove(0, position_);
         position_ = 0;
     }
-    QByteArray chunk = input_.read(kChunk);
-    if (!started_) {
-        started_ = true;
-        if (chunk.startsWith("\xEF\xBB\xBF")) {
-            chunk.remove(0, 3);
-        } else if (chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF")) {
-            utf16_ = true;
-            utf16Decoder_ = std::make_unique<QStringDecoder>(
-                chunk.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-            chunk.remove(0, 2);
+    for (;;) {
+        QByteArray chunk = input_.read(readingChunkSize(input_));
+        if (!started_) {
+            started_ = true;
+            if (chunk.startsWith("\xEF\xBB\xBF")) {
+                chunk.remove(0, 3);
+            } else if (chunk.startsWith("\xFF\xFE") || chunk.startsWith("\xFE\xFF")) {
+                utf16_ = true;
+                utf16Decoder_ = std::make_unique<QStringDecoder>(
+                    chunk.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                   : QStringDecoder::Utf16BE);
+                chunk.remove(0, 2);
+            }
+        }
+        const bool last = chunk.isEmpty();
+        if (utf16_) {
+            // Read on as UTF-8: the separators and quotes are then single bytes. A chunk may
+            // end between the two halves of a character; the first half waits for the second.
+            QString text = highHalf_ + QString((*utf16Decoder_)(chunk));
+            highHalf_.clear();
+            if (!last && !text.isEmpty() && text.back().isHighSurrogate()) {
+                highHalf_ = text.back();
+                text.chop(1);
+            }
+            chunk = text.toUtf8();
+        }
+        if (!chunk.isEmpty()) {
+            buffer_ += chunk;
+            return true;
+        }
+        if (last) {
+            end_ = true;
+            return false;
         }
     }
-    if (chunk.isEmpty()) {
-        end_ = true;
-        return false;
-    }
-    if (utf16_) {
-        // Read on as UTF-8: the separators and quotes are then single bytes.
-        chunk = QString((*utf16Decoder_)(chunk)).toUtf8();
-    }
-    buffer_ += chunk;
-    return true;
 }
 
 int CsvReader::peek() {
@@ -68,7 +86,7 @@ int CsvReader::peek() {
             return -1;
         }
     }
-    return static_cast<unsigned char>(buffer_[position_]);
+    return static_cast<unsigned char>(buffer_.constData()[position_]);
 }
 
 int CsvReader::take() {

@@ -50,11 +50,16 @@ private:
     bool started_ = false;
     bool utf16_ = false;
     std::unique_ptr<QStringDecoder> utf16Decoder_;
+    QString highHalf_;  // the first half of a character split between two chunks
     bool end_ = false;
     qint64 line_ = 1;
     qint64 recordLine_ = 0;
     QString error_;
 };
+
+// How much of the device the readers take at a time: a chunk of 64 KiB, or what is left of a
+// file when that is less.
+qint64 readingChunkSize(const QIODevice& input);
 
 // Windows-1252 bytes as text (Latin-1 with the printer's quotes, dashes and the euro sign in
 // 0x80-0x9F).

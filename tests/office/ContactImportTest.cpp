@@ -296,17 +296,21 @@ TEST_F(ContactFiles, EncodingsQuotingAndUnwrittenColumns) {
     EXPECT_EQ(sample[0].contactname, QStringLiteral("Müller"));
     EXPECT_EQ(sample[0].notes, QStringLiteral("one, two\r\n\"three\""));
 
-    // UTF-16 with its mark.
-    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    const QByteArray wide = utf16(QString::fromUtf8(heading() + named("Öztürk")));
-    const QString widePath = file("wide.csv", wide);
+    // UTF-16 with its mark, either way round.
+    const QString wideText = QString::fromUtf8(heading() + named("Öztürk") + named("Łukasz"));
+    const QString littlePath = file(
+        "little.csv",
+        QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom)(wideText));
+    const QString bigPath = file(
+        "big.csv", QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom)(wideText));
     ContactImport::importFile(*db, ContactFileKind::Csv, latinPath);
-    ContactImport::importFile(*db, ContactFileKind::Csv, widePath);
-    EXPECT_EQ(stored(), (QStringList{"Café €", "Öztürk"}));
+    ContactImport::importFile(*db, ContactFileKind::Csv, littlePath);
+    ContactImport::importFile(*db, ContactFileKind::Csv, bigPath);
+    EXPECT_EQ(stored(), (QStringList{"Café €", "Öztürk", "Łukasz", "Öztürk", "Łukasz"}));
     // A column the choice rule leaves unwritten, and an empty cell, hold no value.
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM contacts WHERE telephone IS NULL "
                                         "AND address IS NULL AND email IS NULL")),
-              1);
+              4);
 }
 
 TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
@@ -322,6 +326,38 @@ TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
 
     const QString one = file("one.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n");
     EXPECT_EQ(ContactImport::sample(ContactFileKind::VCard, one).size(), 1U);
+}
+
+// A phone's export: 2.1 cards, names in quoted-printable UTF-8, and a photo with each that is
+// on its own longer than a card may be.
+TEST_F(ContactFiles, APhoneExportIsImportedWithoutItsPhotos) {
+    QByteArray photo = "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n";
+    while (photo.size() < VCardReader::kMaxCardBytes + VCardReader::kMaxCardBytes / 2) {
+        photo += "  /9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAP//////////////////////////////////\r\n";
+    }
+    photo += "\r\n";
+    const QString source = file(
+        "phone.vcf",
+        "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=96zt=C3=BCrk;Ay=C5=9Fe;;;\r\n"
+        "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Ay=C5=9Fe =C3=96zt=C3=BCrk\r\n"
+        "TEL;CELL:+90 555 0101\r\n" + photo +
+        "EMAIL;HOME:ayse@reef.test\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:;Blue Reef;;;\r\nFN:Blue Reef\r\n"
+        "ORG:Blue Reef Diving\r\nTEL;WORK:555 0202\r\n" + photo +
+        "END:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Cy\r\nTEL;HOME:666 0303\r\nEND:VCARD\r\n");
+    const auto sample = ContactImport::sample(ContactFileKind::VCard, source);
+    ASSERT_EQ(sample.size(), 2U);
+    EXPECT_EQ(sample[0].displayname, QStringLiteral("Ayşe Öztürk"));
+    const ContactImportSummary summary =
+        ContactImport::importFile(*db, ContactFileKind::VCard, source);
+    EXPECT_EQ(summary.added, 3);
+    EXPECT_EQ(stored(), (QStringList{"Ayşe Öztürk", "Blue Reef Diving", "Cy"}));
+    EXPECT_EQ(stored("contactname"), (QStringList{"Ayşe Öztürk", "Blue Reef", "Cy"}));
+    EXPECT_EQ(stored("mobile"), (QStringList{"+90 555 0101", "", ""}));
+    EXPECT_EQ(stored("telephone"), (QStringList{"", "555 0202", "666 0303"}));
+    EXPECT_EQ(stored("email"), (QStringList{"ayse@reef.test", "", ""}));
 }
 
 TEST_F(ContactFiles, CardsWithoutANameAreCountedNotStored) {

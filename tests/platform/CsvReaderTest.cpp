@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QStringEncoder>
 
 #include "platform/CsvReader.h"
 
@@ -39,6 +40,45 @@ TEST(CsvReader, CellsAndRecordsAsASpreadsheetShowsThem) {
         QString error;
         EXPECT_EQ(CsvReader::readAll(c.bytes, &error), c.records) << c.what;
         EXPECT_EQ(error, QString()) << c.what;
+    }
+}
+
+// The records written with the usual quoting.
+QString quotedText(const Records& records) {
+    QString text;
+    for (const QStringList& record : records) {
+        QStringList quoted;
+        for (QString cell : record) {
+            cell.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            quoted << QLatin1Char('"') + cell + QLatin1Char('"');
+        }
+        text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// UTF-16 either way round reads as the same cells, also where the reader's chunks of the file
+// end in the middle of a character.
+TEST(CsvReader, Utf16InBothByteOrdersReadsTheSame) {
+    Records expected = {
+        {"Name", "Company", "Notes"},
+        {"Öztürk", "Café Ümit", "Grüße, \"viele\"\r\nZeilen"},
+        {"Łukasz Żółć", "", "€ 5"},
+        {"Ζωή", "😀 Dive", "😀 across"},
+        {"Ng", "Reef", ""},
+    };
+    // Padding puts the halves of the second emoji on either side of the end of the first 64 KiB
+    // (after the two bytes of the mark).
+    const qsizetype at = quotedText(expected).indexOf(QStringLiteral("😀 across"));
+    expected[3][2].prepend(QString(32766 - at, QLatin1Char('x')));
+    const QString text = quotedText(expected);
+    ASSERT_EQ(2 + 2 * text.indexOf(QStringLiteral("😀 across")) + 2, 64 * 1024);
+    for (const auto order : {QStringEncoder::Utf16LE, QStringEncoder::Utf16BE}) {
+        const QByteArray bytes = QStringEncoder(order, QStringEncoder::Flag::WriteBom)(text);
+        QString error;
+        EXPECT_EQ(CsvReader::readAll(bytes, &error), expected)
+            << (order == QStringEncoder::Utf16LE ? "little-endian" : "big-endian");
+        EXPECT_EQ(error, QString());
     }
 }
 
