@@ -22,6 +22,7 @@ case "${1:-}" in
       poppler-utils sqlite3 time
       desktop-file-utils appstream libxml2-utils
       clang libclang-rt-14-dev
+      postgresql libpq-dev
     )
     ;;
   *)

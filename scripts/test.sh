@@ -10,7 +10,8 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build/asan
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# Beside a throwaway school server of their own, which the server tests use.
+../../scripts/with-school-server.sh ctest --output-on-failure -j"$(nproc)" --timeout 600
 # The readers of outside files are then fuzzed for 30 s each from their corpus: a crash,
 # undefined behaviour, a hang or a round trip that reads back otherwise fails the test command,
 # and the input is kept in fuzz/findings/ (which the tests above replay from then on). libFuzzer
