@@ -309,17 +309,20 @@ Result write(Db& db, Whose whose, qint64 personId, const Options& options) {
                     ofEntry << b.key;
                 }
             });
-    // Numbered in the order the written dives first meet them.
+    // Numbered in the order the written dives first meet them. A busy instructor has dived
+    // with thousands of people: the numbers are looked up, not searched for.
     QStringList buddyOrder;
+    QHash<QString, int> buddyNumber;
     for (const Dive* d : written) {
         for (const QString& key : buddiesOfEntry.value(d->entryId)) {
-            if (!buddyOrder.contains(key)) {
+            if (!buddyNumber.contains(key)) {
                 buddyOrder << key;
+                buddyNumber.insert(key, static_cast<int>(buddyOrder.size()));
             }
         }
     }
-    const auto buddyId = [&buddyOrder](const QString& key) {
-        return QStringLiteral("buddy-%1").arg(buddyOrder.indexOf(key) + 1);
+    const auto buddyId = [&buddyNumber](const QString& key) {
+        return QStringLiteral("buddy-%1").arg(buddyNumber.value(key));
     };
 
     QXmlStreamWriter xml(&result.document);
