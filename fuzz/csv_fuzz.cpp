@@ -33,13 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Unpaired halves of UTF-16 do not survive a trip through UTF-8; such text is no address.
     for (const QStringList& record : records) {
         for (const QString& cell : record) {
-            if (cell.toUtf8() != QString::fromUtf8(cell.toUtf8()).toUtf8()) {
+            if (QString::fromUtf8(cell.toUtf8()) != cell) {
                 return 0;
-            }
-            for (const QChar c : cell) {
-                if (c.isSurrogate()) {
-                    return 0;
-                }
             }
         }
     }

@@ -28,14 +28,14 @@ QByteArray folded(const QString& line) {
     return out + "\r\n";
 }
 
+// Text a card can carry on one line; unpaired halves of UTF-16 do not survive UTF-8.
 bool plain(const QString& text) {
     for (const QChar c : text) {
-        if (c.isSurrogate() || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
-            c.unicode() == 0) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c.unicode() == 0) {
             return false;
         }
     }
-    return true;
+    return QString::fromUtf8(text.toUtf8()) == text;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +15,19 @@ constexpr char16_t kWindows1252High[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// How many bytes come before the first of `stops` or a NUL: all `size` when none does.
+qsizetype runBefore(const char* data, qsizetype size, const char* stops) {
+    qsizetype run = size;
+    for (const char* stop = stops;; ++stop) {
+        if (const void* at = std::memchr(data, *stop, static_cast<size_t>(run))) {
+            run = static_cast<const char*>(at) - data;
+        }
+        if (*stop == '\0') {
+            return run;
+        }
+    }
+}
 
 }  // namespace
 
@@ -121,7 +135,29 @@ CsvReader::Result CsvReader::next(QStringList& cells) {
         error_ = why;
         return Result::Error;
     };
+    const auto tooLong = [&] {
+        return fail(QStringLiteral("The record that begins on line %1 is longer than %2 MB.")
+                        .arg(recordLine_)
+                        .arg(kMaxRecordBytes / (1024 * 1024)));
+    };
     for (;;) {
+        // Most bytes are nothing but part of their cell: they are taken a run at a time, up to
+        // the next one that may end the cell, the record or the quotes, or a NUL.
+        if (peek() > 0) {
+            const char* from = buffer_.constData() + position_;
+            const qsizetype run = inQuotes ? runBefore(from, buffer_.size() - position_, "\"\r\n")
+                                           : runBefore(from, buffer_.size() - position_, ",\"\r\n");
+            if (run > 0) {
+                recordBytes += run;
+                if (recordBytes > kMaxRecordBytes) {
+                    return tooLong();
+                }
+                cell.append(from, run);
+                position_ += run;
+                anything = true;
+                continue;
+            }
+        }
         const int c = take();
         if (c < 0) {
             if (inQuotes) {
@@ -140,9 +176,7 @@ CsvReader::Result CsvReader::next(QStringList& cells) {
                             .arg(line_));
         }
         if (++recordBytes > kMaxRecordBytes) {
-            return fail(QStringLiteral("The record that begins on line %1 is longer than %2 MB.")
-                            .arg(recordLine_)
-                            .arg(kMaxRecordBytes / (1024 * 1024)));
+            return tooLong();
         }
         anything = true;
         if (inQuotes) {
