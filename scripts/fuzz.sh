@@ -12,18 +12,23 @@
 #   scripts/fuzz.sh                  10^7 runs of each target
 #   scripts/fuzz.sh --runs N         N runs of each target
 #   scripts/fuzz.sh --seconds S      S seconds of each target (the test command: 30)
+#   ... --no-timing                  without the check of time against input size
 #
 # JOBS sets how many compilers build the targets (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 limit=(-runs=10000000)
-case "${1:-}" in
-  "") ;;
-  --runs) limit=(-runs="$2") ;;
-  --seconds) limit=(-max_total_time="$2") ;;
-  *) echo "usage: $0 [--runs N | --seconds S]" >&2; exit 2 ;;
-esac
+timing=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) limit=(-runs="$2"); shift 2 ;;
+    --seconds) limit=(-max_total_time="$2"); shift 2 ;;
+    # The test command measures no time: its machine may be busy with anything.
+    --no-timing) timing=0; shift ;;
+    *) echo "usage: $0 [--runs N | --seconds S] [--no-timing]" >&2; exit 2 ;;
+  esac
+done
 
 scripts/install-deps.sh
 launcher=()
@@ -53,6 +58,9 @@ for target in csv vcard; do
 done
 
 # Linear time: an input 16 times longer takes no more than about 16 times as long.
+if [ "$timing" -eq 0 ]; then
+  exit $status
+fi
 echo "== time against input size"
 python3 - <<'PY' || status=1
 import subprocess, time, os, tempfile

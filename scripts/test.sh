@@ -17,4 +17,4 @@ cd build/asan
 # and the input is kept in fuzz/findings/ (which the tests above replay from then on). libFuzzer
 # needs clang, and a build has one compiler, so the fuzz targets build apart, in build/fuzz.
 cd ../..
-scripts/fuzz.sh --seconds 30
+scripts/fuzz.sh --seconds 30 --no-timing
