@@ -327,7 +327,7 @@ std::optional<qint64> RosterStore::addStoredCustomer(qint64 diveId, qint64 custo
 }
 
 bool RosterStore::setRole(qint64 entryId, const QString& role) {
-    db_.exec(QStringLiteral("UPDATE triplist SET role = ? WHERE id = ? AND role IS NOT ? "
+    db_.exec(QStringLiteral("UPDATE triplist SET role = ? WHERE id = ? AND role IS DISTINCT FROM ? "
                             "COLLATE BINARY"),
              {role, Db::id(entryId), role});
     return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
@@ -335,7 +335,7 @@ bool RosterStore::setRole(qint64 entryId, const QString& role) {
 }
 
 bool RosterStore::setTanks(qint64 entryId, qint64 tanks) {
-    db_.exec(QStringLiteral("UPDATE triplist SET tanks = ? WHERE id = ? AND tanks IS NOT ?"),
+    db_.exec(QStringLiteral("UPDATE triplist SET tanks = ? WHERE id = ? AND tanks IS DISTINCT FROM ?"),
              {QVariant::fromValue(qlonglong(tanks)), Db::id(entryId),
               QVariant::fromValue(qlonglong(tanks))});
     return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
@@ -344,7 +344,8 @@ bool RosterStore::setTanks(qint64 entryId, qint64 tanks) {
 
 bool RosterStore::setGroup(qint64 entryId, int group) {
     db_.exec(
-        QStringLiteral("UPDATE triplist SET \"group\" = ? WHERE id = ? AND \"group\" IS NOT ?"),
+        QStringLiteral("UPDATE triplist SET \"group\" = ? WHERE id = ? AND \"group\" IS DISTINCT "
+                       "FROM ?"),
         {group, Db::id(entryId), group});
     return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
         .isValid();

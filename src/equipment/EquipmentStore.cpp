@@ -217,7 +217,7 @@ std::vector<PlacedItem> EquipmentStore::placed(qint64 typeId, const std::vector<
             QStringLiteral(" FROM (SELECT row_number() OVER (ORDER BY ") + kItemOrder +
             QStringLiteral(") - 1 AS position, ") + kItemColumns +
             QStringLiteral(" FROM Equipment_Stock WHERE equipment_type = ? AND deleted = 0) "
-                           "WHERE id IN (") +
+                           "AS placed WHERE id IN (") +
             placeholders(ids.size()) + QStringLiteral(") ORDER BY position"),
         values);
     while (q.next()) {
@@ -230,9 +230,11 @@ TypeCounts EquipmentStore::counts(qint64 typeId) {
     // One pass over the type's items gives all five.
     QSqlQuery q =
         db_.query(QStringLiteral("SELECT count(*), "
-                                 "coalesce(sum(onlend = 0 AND onhire = 0 AND repair = 0), 0), "
-                                 "coalesce(sum(repair <> 0), 0), coalesce(sum(onhire <> 0), 0), "
-                                 "coalesce(sum(onlend <> 0), 0) "
+                                 "coalesce(sum(CASE WHEN onlend = 0 AND onhire = 0 AND "
+                                 "repair = 0 THEN 1 ELSE 0 END), 0), "
+                                 "coalesce(sum(CASE WHEN repair <> 0 THEN 1 ELSE 0 END), 0), "
+                                 "coalesce(sum(CASE WHEN onhire <> 0 THEN 1 ELSE 0 END), 0), "
+                                 "coalesce(sum(CASE WHEN onlend <> 0 THEN 1 ELSE 0 END), 0) "
                                  "FROM Equipment_Stock WHERE equipment_type = ? AND deleted = 0"),
                   {Db::id(typeId)});
     TypeCounts c;
@@ -469,7 +471,7 @@ std::vector<ItemOut> EquipmentStore::itemsOutOn(long day) {
                QStringLiteral(", (SELECT max(o.date) FROM ") + table +
                QStringLiteral(" o WHERE o.equipment_stock_id = s.id AND o.date <= ?) AS since, ") +
                heldBy + QStringLiteral(" FROM Equipment_Stock s WHERE s.") + latin(t.flag) +
-               QStringLiteral(" <> 0) WHERE since IS NOT NULL");
+               QStringLiteral(" <> 0) AS outing WHERE since IS NOT NULL");
         values << number(day);
     }
     QSqlQuery q = db_.query(sql, values);

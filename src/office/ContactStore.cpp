@@ -1,6 +1,5 @@
 #include "office/ContactStore.h"
 
-#include <sqlite3.h>
 #include <QStringList>
 
 #include "store/Db.h"
@@ -132,57 +131,18 @@ QString ContactStore::telephoneLine(const QString& telephone, const QString& mob
     return QStringLiteral("Tel: none");
 }
 
-namespace {
-
-[[noreturn]] void raise(sqlite3* engine) {
-    throw DbError(QString::number(sqlite3_extended_errcode(engine) & 0xff),
-                  QString::fromUtf8(sqlite3_errmsg(engine)));
-}
-
-}  // namespace
-
-ContactInserter::ContactInserter(Db& db) : db_(db) {
-    const QByteArray sql = (QStringLiteral("INSERT INTO contacts (") +
-                            kColumns.join(QStringLiteral(", ")) +
-                            QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))
-                               .toUtf8();
-    if (sqlite3_prepare_v2(db_.engine(), sql.constData(), static_cast<int>(sql.size()),
-                           &statement_, nullptr) != SQLITE_OK) {
-        raise(db_.engine());
-    }
-}
-
-ContactInserter::~ContactInserter() {
-    sqlite3_finalize(statement_);
-}
+ContactInserter::ContactInserter(Db& db)
+    : insert_(db, QStringLiteral("INSERT INTO contacts (") + kColumns.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) {}
 
 qint64 ContactInserter::insert(const Contact& contact) {
-    sqlite3* engine = db_.engine();
     const QString* fields[] = {&contact.displayname, &contact.contactname, &contact.company,
                                &contact.telephone,   &contact.mobile,      &contact.fax,
                                &contact.email,       &contact.address,     &contact.notes};
-    int column = 1;
+    QVariantList values;
+    values.reserve(std::size(fields));
     for (const QString* field : fields) {
-        const int rc =
-            field->isEmpty()
-                ? sqlite3_bind_null(statement_, column)
-                : sqlite3_bind_text16(statement_, column, field->utf16(),
-                                      static_cast<int>(field->size() * sizeof(char16_t)),
-                                      SQLITE_TRANSIENT);
-        if (rc != SQLITE_OK) {
-            sqlite3_reset(statement_);
-            raise(engine);
-        }
-        ++column;
+        values << (field->isEmpty() ? QVariant() : QVariant(*field));
     }
-    const int rc = sqlite3_step(statement_);
-    if (rc != SQLITE_DONE) {
-        // The reset gives the statement's own error back; keep the step's message.
-        const DbError error(QString::number(sqlite3_extended_errcode(engine) & 0xff),
-                            QString::fromUtf8(sqlite3_errmsg(engine)));
-        sqlite3_reset(statement_);
-        throw error;
-    }
-    sqlite3_reset(statement_);
-    return sqlite3_last_insert_rowid(engine);
+    return insert_.insert(values);
 }

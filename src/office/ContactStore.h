@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QString>
+
+#include "store/Db.h"
 #include <functional>
 #include <optional>
 
 class Db;
-struct sqlite3_stmt;
 
 // One contact of the school's address book.
 struct Contact {
@@ -72,13 +73,9 @@ private:
 class ContactInserter {
 public:
     explicit ContactInserter(Db& db);
-    ~ContactInserter();
-    ContactInserter(const ContactInserter&) = delete;
-    ContactInserter& operator=(const ContactInserter&) = delete;
 
     qint64 insert(const Contact& contact);
 
 private:
-    Db& db_;
-    sqlite3_stmt* statement_ = nullptr;
+    PreparedInsert insert_;
 };

@@ -40,7 +40,7 @@ const QString kSiteDives = []() -> QString {
         }
         sql += diveBranch(n);
     }
-    return sql + QStringLiteral(") WHERE people > 0 ORDER BY dive, date DESC, id DESC");
+    return sql + QStringLiteral(") AS site_dives WHERE people > 0 ORDER BY dive, date DESC, id DESC");
 }();
 
 // The description columns the site window writes, in the order of `values` below.
@@ -89,7 +89,7 @@ QStringList SiteStore::countries(qint64 except) {
     QStringList list;
     db_.each(QStringLiteral("SELECT min(ifnull(country, '')) AS c FROM dive_sites WHERE id <> ? "
                             "GROUP BY ") +
-                 kCountry + QStringLiteral(" ORDER BY c COLLATE divize_locale"),
+                 kCountry + QStringLiteral(" ORDER BY min(ifnull(country, '')) COLLATE divize_locale"),
              {Db::id(except)}, [&list](const RowView& r) { list << r.text(0); });
     return list;
 }
@@ -99,7 +99,7 @@ QStringList SiteStore::areas(const QString& country, qint64 except) {
     db_.each(QStringLiteral("SELECT min(ifnull(location, '')) AS a FROM dive_sites WHERE id <> ? "
                             "AND ") +
                  kCountry + QStringLiteral(" = divize_casefold(?) GROUP BY ") + kArea +
-                 QStringLiteral(" ORDER BY a COLLATE divize_locale"),
+                 QStringLiteral(" ORDER BY min(ifnull(location, '')) COLLATE divize_locale"),
              {Db::id(except), country}, [&list](const RowView& r) { list << r.text(0); });
     return list;
 }
@@ -108,7 +108,8 @@ std::vector<Choice> SiteStore::sites(const QString& country, const QString& area
     std::vector<Choice> list;
     db_.each(QStringLiteral("SELECT id, ifnull(name, '') AS n FROM dive_sites WHERE id <> ? AND ") +
                  kCountry + QStringLiteral(" = divize_casefold(?) AND ") + kArea +
-                 QStringLiteral(" = divize_casefold(?) ORDER BY n COLLATE divize_locale, id"),
+                 QStringLiteral(" = divize_casefold(?) ORDER BY ifnull(name, '') COLLATE "
+                                "divize_locale, id"),
              {Db::id(except), country, area}, [&list](const RowView& r) {
                  list.push_back({r.text(1), r.integer(0)});
              });

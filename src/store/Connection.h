@@ -5,20 +5,30 @@
 #include <memory>
 
 struct sqlite3;
+struct pg_conn;
 struct WriteGate;
 
-// One open connection to the database file: the Qt connection and the engine handle under it.
-// Opened read-write on an existing file only; closed when the last Db or Database holding it
-// lets go.
+// One open connection to the school: the Qt connection and the engine handle under it. A school
+// file is opened read-write on an existing file only; a school server through libpq with the
+// connection string the user chose. Closed when the last Db or Database holding it lets go.
 class Connection {
 public:
     explicit Connection(const QString& path);
+    struct Server {
+        QString connection;  // a libpq connection string, URI or service=name
+    };
+    explicit Connection(const Server& server);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     QSqlDatabase& database() { return db_; }
+    // The file's engine; null on a server.
     sqlite3* engine() const { return engine_; }
+    // The server's connection; null on a file.
+    pg_conn* server() const { return server_; }
+    bool onServer() const { return server_ != nullptr; }
+    // The file's path, or the server connection string.
     const QString& path() const { return path_; }
 
     // Open transactions and savepoints on this connection.
@@ -34,6 +44,7 @@ private:
     QString name_;
     QSqlDatabase db_;
     sqlite3* engine_ = nullptr;
+    pg_conn* server_ = nullptr;
 };
 
 #include <future>

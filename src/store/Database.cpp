@@ -1,15 +1,19 @@
 #include "store/Database.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QTemporaryFile>
 
 #include "store/Connection.h"
 #include "store/Db.h"
 #include "store/DbError.h"
+#include "store/Dialect.h"
 #include "store/Schema.h"
+#include "store/ServerLink.h"
 
 namespace {
 
@@ -97,7 +101,8 @@ QString WriteGate::damaged(const QString& path, const QString& finding) {
                           "put your last good backup in its place.");
 }
 
-Database::Database(QString path) : path_(std::move(path)), gate_(std::make_shared<WriteGate>()) {}
+Database::Database(QString where, Engine engine)
+    : path_(std::move(where)), engine_(engine), gate_(std::make_shared<WriteGate>()) {}
 
 Database::~Database() {
     // Leaving the program does not wait for a check of a large file to finish.
@@ -108,7 +113,8 @@ Database::~Database() {
 
 Db Database::open() const {
     if (!connection_) {
-        connection_ = std::make_shared<Connection>(path_);
+        connection_ = onServer() ? std::make_shared<Connection>(Connection::Server{path_})
+                                 : std::make_shared<Connection>(path_);
         connection_->gate = gate_;
     }
     return Db(connection_);
@@ -124,6 +130,9 @@ Database::State Database::check(QString* reason) const {
             *reason = text;
         }
     };
+    if (onServer()) {
+        return checkServer(reason);
+    }
     const QFileInfo info(path_);
     if (!info.exists()) {
         say(QStringLiteral("The file does not exist."));
@@ -187,6 +196,9 @@ Database::State Database::check(QString* reason) const {
 }
 
 QString Database::writeProblem() const {
+    if (onServer()) {
+        return {};  // the server grants or refuses each statement itself
+    }
     const QFileInfo info(path_);
     if (info.exists() && !info.isWritable()) {
         return QStringLiteral("This account may read the database file %1 but not write to it "
@@ -207,6 +219,11 @@ QString Database::writeProblem() const {
 
 int Database::schemaVersion() const {
     Db db = open();
+    if (onServer()) {
+        return db.scalar(QStringLiteral("SELECT max(schema_version) FROM ") +
+                         QLatin1String(Dialect::kVersionTable))
+            .toInt();
+    }
     return db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
 }
 
@@ -222,6 +239,13 @@ QString Database::writesRefused() const {
 
 void Database::startIntegrityCheck() const {
     if (gate_->check.valid()) {
+        return;
+    }
+    if (onServer()) {
+        // The server checks its own pages as it reads them; there is no file here to look at.
+        std::promise<QString> sound;
+        sound.set_value(QString());
+        gate_->check = sound.get_future().share();
         return;
     }
     const QString path = QFileInfo(path_).absoluteFilePath();
@@ -304,4 +328,125 @@ void Database::create(const QString& path) {
                       QStringLiteral("Cannot move the new database to %1").arg(target.filePath()));
     }
     work.setAutoRemove(false);
+}
+
+namespace {
+
+// The names of the relations in the connection's schema, the school's own or another program's.
+QStringList tablesOn(Db& db) {
+    QStringList names;
+    QSqlQuery q = db.query(QStringLiteral(
+        "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+        "ORDER BY c.relname"));
+    while (q.next()) {
+        names << q.value(0).toString();
+    }
+    return names;
+}
+
+// The server's major version, and the oldest one the school's statements are written for.
+constexpr int kOldestServer = 130000;  // anycompatible functions, normalize(), ICU collations
+
+QString tooOld(int version) {
+    return QStringLiteral("The school server runs PostgreSQL %1.%2; the program needs "
+                          "PostgreSQL 13 or later.")
+        .arg(version / 10000)
+        .arg(version % 10000);
+}
+
+}  // namespace
+
+QString Database::describeWhere() const {
+    if (!onServer()) {
+        return QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());
+    }
+    PQconninfoOption* options = PQconninfoParse(path_.toUtf8().constData(), nullptr);
+    if (!options) {
+        return QStringLiteral("a school server");
+    }
+    QString host, port, dbname, user, service;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        const QString value = o->val ? QString::fromUtf8(o->val) : QString();
+        const QByteArray key(o->keyword);
+        if (key == "host" || key == "hostaddr") {
+            host = host.isEmpty() ? value : host;
+        } else if (key == "port") {
+            port = value;
+        } else if (key == "dbname") {
+            dbname = value;
+        } else if (key == "user") {
+            user = value;
+        } else if (key == "service") {
+            service = value;
+        }
+    }
+    PQconninfoFree(options);
+    QStringList parts;
+    if (!service.isEmpty()) {
+        parts << QStringLiteral("service %1").arg(service);
+    }
+    if (!dbname.isEmpty()) {
+        parts << QStringLiteral("database %1").arg(dbname);
+    }
+    if (!host.isEmpty()) {
+        parts << QStringLiteral("on %1").arg(host) +
+                     (port.isEmpty() ? QString() : QStringLiteral(":") + port);
+    }
+    if (!user.isEmpty()) {
+        parts << QStringLiteral("as %1").arg(user);
+    }
+    return parts.isEmpty() ? QStringLiteral("the default school server") : parts.join(u' ');
+}
+
+Database::State Database::checkServer(QString* reason) const {
+    auto say = [reason](const QString& text) {
+        if (reason) {
+            *reason = text;
+        }
+    };
+    try {
+        Db db(std::make_shared<Connection>(Connection::Server{path_}));
+        const int version = PQserverVersion(static_cast<PGconn*>(
+            db.handle().driver()->handle().value<void*>()));
+        if (version < kOldestServer) {
+            say(tooOld(version));
+            return State::NotADatabase;
+        }
+        const QStringList tables = tablesOn(db);
+        if (tables.isEmpty()) {
+            say(QStringLiteral("The server's database holds no school yet."));
+            return State::Empty;
+        }
+        if (!tables.contains(QLatin1String(Dialect::kVersionTable)) ||
+            !tables.contains(QStringLiteral("customers"))) {
+            say(QStringLiteral("The server's database (%1) holds another program's tables (%2), "
+                               "not a school.")
+                    .arg(describeWhere(), QStringList(tables.mid(0, 3)).join(QStringLiteral(", "))));
+            return State::NotADatabase;
+        }
+        say({});
+        return State::Ready;
+    } catch (const DbError& e) {
+        say(e.text());
+        return State::NoServer;
+    }
+}
+
+void Database::createOnServer(const QString& connection) {
+    Db db(std::make_shared<Connection>(Connection::Server{connection}));
+    const int version =
+        PQserverVersion(static_cast<PGconn*>(db.handle().driver()->handle().value<void*>()));
+    if (version < kOldestServer) {
+        throw DbError(QStringLiteral("-1"), tooOld(version));
+    }
+    const QStringList tables = tablesOn(db);
+    if (!tables.isEmpty()) {
+        throw DbError(QStringLiteral("-1"),
+                      QStringLiteral("The server's database (%1) already holds tables (%2); no "
+                                     "school was made there.")
+                          .arg(Database(connection, Engine::Server).describeWhere(),
+                               QStringList(tables.mid(0, 3)).join(QStringLiteral(", "))));
+    }
+    Schema::build(db);
 }

@@ -25,14 +25,23 @@ public:
         Unreadable,    // the file cannot be opened (a folder, an I/O error, ...)
         NoPermission,  // this account may not read the file
         Locked,        // another program holds the file
+        NoServer,      // the school server cannot be reached or refuses this account
+        Empty,         // the server's database holds no tables yet: a school can be made there
     };
 
-    explicit Database(QString path);
+    enum class Engine { File, Server };
+
+    // `where` is the file's path, or for a server a libpq connection string, URI or
+    // service=name.
+    explicit Database(QString where, Engine engine = Engine::File);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
+    bool onServer() const { return engine_ == Engine::Server; }
+    // Where the school is, in words: the file's path, or the server's database, host and user.
+    QString describeWhere() const;
     // The connection for one operation; the first call opens the file.
     Db open() const;
     // Lets go of the file. An operation still holding a Db keeps the old connection until it ends.
@@ -73,9 +82,16 @@ public:
     // existing file. The file is built beside the target and renamed into place, so a failure
     // leaves no half-made database behind.
     static void create(const QString& path);
+    // Makes a school on an empty server database: every table, index, function and reference
+    // row in one transaction. A database that already holds tables is refused by name, and
+    // nothing is made.
+    static void createOnServer(const QString& connection);
 
 private:
+    State checkServer(QString* reason) const;
+
     QString path_;
+    Engine engine_ = Engine::File;
     mutable std::shared_ptr<Connection> connection_;
     std::shared_ptr<WriteGate> gate_;
 };

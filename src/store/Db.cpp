@@ -7,8 +7,12 @@
 #include <QSqlError>
 #include <QUrl>
 
+#include <libpq-fe.h>
+
 #include "store/Connection.h"
 #include "store/DbError.h"
+#include "store/Dialect.h"
+#include "store/ServerLink.h"
 #include "store/TextMatch.h"
 
 namespace {
@@ -65,11 +69,45 @@ Connection::Connection(const QString& path)
     TextMatch::registerFunctions(engine_);
 }
 
+Connection::Connection(const Server& server)
+    : path_(server.connection), name_(QStringLiteral("divize-%1").arg(++connectionCounter)) {
+    const QByteArray conninfo = server.connection.toUtf8();
+    // Earlier keys are defaults the connection string may override; the later ones hold.
+    const char* const keys[] = {"connect_timeout", "fallback_application_name", "dbname",
+                                "client_encoding", nullptr};
+    const char* const values[] = {"10", "vevudivize", conninfo.constData(), "UTF8", nullptr};
+    PGconn* pg = PQconnectdbParams(keys, values, 1);
+    if (!pg) {
+        throw DbError(QStringLiteral("08001"), QStringLiteral("Out of memory"));
+    }
+    if (PQstatus(pg) != CONNECTION_OK) {
+        const QString reason = ::Server::reason(pg);
+        const bool needsPassword = PQconnectionNeedsPassword(pg) != 0;
+        PQfinish(pg);
+        throw DbError(needsPassword ? QStringLiteral("28P01") : QStringLiteral("08001"), reason);
+    }
+    try {
+        for (const QString& sql : Dialect::serverSession()) {
+            ::Server::runPlain(pg, sql.toUtf8());
+        }
+    } catch (const DbError&) {
+        PQfinish(pg);
+        throw;
+    }
+    // The Qt connection owns the link from here on, and the link the libpq connection.
+    db_ = QSqlDatabase::addDatabase(new ServerLink(pg), name_);
+    server_ = pg;
+}
+
 Connection::~Connection() {
     if (db_.isOpen()) {
         if (depth > 0) {
             // An operation that threw halfway leaves nothing half-written behind.
-            sqlite3_exec(engine_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (server_) {
+                PQclear(PQexec(server_, "ROLLBACK"));
+            } else {
+                sqlite3_exec(engine_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
         }
         db_.close();
     }
@@ -95,6 +133,10 @@ QSqlDatabase& Db::handle() {
 
 sqlite3* Db::engine() {
     return connection_->engine();
+}
+
+bool Db::onServer() const {
+    return connection_->onServer();
 }
 
 QSqlQuery Db::run(const QString& sql, const QVariantList& values) {
@@ -135,6 +177,11 @@ qint64 Db::insert(const QString& sql, std::initializer_list<QVariant> values) {
 
 qint64 Db::insert(const QString& sql, const QVariantList& values) {
     guardWrite();
+    if (connection_->onServer()) {
+        // Every table's key is its id; the server says which it gave in the same statement.
+        QSqlQuery q = run(sql + QStringLiteral(" RETURNING id"), values);
+        return q.next() ? q.value(0).toLongLong() : 0;
+    }
     QSqlQuery q = run(sql, values);
     return q.lastInsertId().toLongLong();
 }
@@ -152,23 +199,42 @@ QVariant Db::scalar(const QString& sql, const QVariantList& values) {
 }
 
 bool RowView::isNull(int column) const {
+    if (!statement_) {
+        return PQgetisnull(result_, row_, column) != 0;
+    }
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
 qint64 RowView::integer(int column) const {
+    if (!statement_) {
+        const char* text = PQgetvalue(result_, row_, column);
+        if (text[0] == 't' || text[0] == 'f') {
+            return text[0] == 't' ? 1 : 0;  // a truth value the server worked out
+        }
+        return std::strtoll(text, nullptr, 10);
+    }
     return sqlite3_column_int64(statement_, column);
 }
 
 double RowView::real(int column) const {
+    if (!statement_) {
+        return std::strtod(PQgetvalue(result_, row_, column), nullptr);
+    }
     return sqlite3_column_double(statement_, column);
 }
 
 QString RowView::text(int column) const {
-    const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-    return chars ? QString::fromUtf8(chars, sqlite3_column_bytes(statement_, column)) : QString();
+    const QByteArrayView bytes = utf8(column);
+    return bytes.isNull() ? QString() : QString::fromUtf8(bytes);
 }
 
 QByteArrayView RowView::utf8(int column) const {
+    if (!statement_) {
+        if (PQgetisnull(result_, row_, column)) {
+            return {};
+        }
+        return {PQgetvalue(result_, row_, column), PQgetlength(result_, row_, column)};
+    }
     const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return chars ? QByteArrayView(chars, sqlite3_column_bytes(statement_, column))
                  : QByteArrayView();
@@ -214,6 +280,15 @@ int bind(sqlite3_stmt* statement, int place, const QVariant& v) {
 
 void Db::each(const QString& sql, const QVariantList& values,
               const std::function<void(const RowView&)>& row) {
+    if (connection_->onServer()) {
+        const ServerResult result = ::Server::run(connection_->server(), sql, values);
+        RowView view(result.get());
+        for (int i = 0; i < result.rows(); ++i) {
+            view.row_ = i;
+            row(view);
+        }
+        return;
+    }
     sqlite3* db = engine();
     const QByteArray text = sql.toUtf8();
     Statement statement;
@@ -239,6 +314,46 @@ void Db::each(const QString& sql, const QVariantList& values,
     }
 }
 
+PreparedInsert::PreparedInsert(Db& db, const QString& sql) : db_(db), sql_(sql) {
+    if (db_.onServer()) {
+        sql_ += QStringLiteral(" RETURNING id");
+        return;
+    }
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_.engine(), text.constData(), static_cast<int>(text.size()),
+                           &statement_, nullptr) != SQLITE_OK) {
+        raise(db_.engine());
+    }
+}
+
+PreparedInsert::~PreparedInsert() {
+    sqlite3_finalize(statement_);
+}
+
+qint64 PreparedInsert::insert(const QVariantList& values) {
+    db_.guardWrite();
+    if (db_.onServer()) {
+        const ServerResult result = ::Server::run(db_.connection_->server(), sql_, values);
+        return RowView(result.get()).integer(0);
+    }
+    sqlite3* engine = db_.engine();
+    for (int i = 0; i < values.size(); ++i) {
+        if (bind(statement_, i + 1, values[i]) != SQLITE_OK) {
+            sqlite3_reset(statement_);
+            raise(engine);
+        }
+    }
+    if (sqlite3_step(statement_) != SQLITE_DONE) {
+        // The reset gives the statement's own error back; keep the step's message.
+        const DbError error(QString::number(sqlite3_extended_errcode(engine) & 0xff),
+                            QString::fromUtf8(sqlite3_errmsg(engine)));
+        sqlite3_reset(statement_);
+        throw error;
+    }
+    sqlite3_reset(statement_);
+    return sqlite3_last_insert_rowid(engine);
+}
+
 void Db::guardWrite() {
     if (connection_->gate) {
         connection_->gate->beforeWrite();
@@ -249,7 +364,9 @@ void Db::begin() {
     guardWrite();
     Connection& c = *connection_;
     if (c.depth == 0) {
-        run(QStringLiteral("BEGIN IMMEDIATE"), {});
+        // On the file, the write lock is taken at once, so that a transaction never fails
+        // halfway for want of it; the server locks the rows a transaction writes.
+        run(c.onServer() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {});
     } else {
         run(QStringLiteral("SAVEPOINT divize_%1").arg(c.depth), {});
     }

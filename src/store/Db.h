@@ -11,12 +11,15 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct pg_result;
 
 // One row of a statement run with Db::each(), read straight from the engine without going
-// through QVariant: for the long lists (tens of thousands of rows) that must show at once.
+// through QVariant: for the long lists (tens of thousands of rows) that must show at once. On
+// the file it reads SQLite's statement, on the server libpq's result.
 class RowView {
 public:
     explicit RowView(sqlite3_stmt* statement) : statement_(statement) {}
+    explicit RowView(pg_result* result) : result_(result) {}
     bool isNull(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
@@ -25,7 +28,10 @@ public:
     QByteArrayView utf8(int column) const;
 
 private:
-    sqlite3_stmt* statement_;
+    friend class Db;
+    sqlite3_stmt* statement_ = nullptr;
+    pg_result* result_ = nullptr;
+    int row_ = 0;
 };
 
 // An open connection to the database file. Database keeps one for the program's life and lends
@@ -69,17 +75,38 @@ public:
     void rollback();
 
     QSqlDatabase& handle();
+    // The file's engine, for the file's own maintenance (backup, compact); null on a server.
     sqlite3* engine();
+    // Whether the school is on a server: for the maintenance that differs, never for a
+    // store's statements.
+    bool onServer() const;
 
     // A record id as a bound value (ids are 64-bit; QVariant(long) is not portable).
     static QVariant id(qint64 value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }
 
 private:
+    friend class PreparedInsert;
     QSqlQuery run(const QString& sql, const QVariantList& values);
     // Waits for a running integrity check and refuses the write when writes are refused.
     void guardWrite();
 
     std::shared_ptr<Connection> connection_;
+};
+
+// An INSERT prepared once and run for many rows (the imports), with the new row's id back.
+class PreparedInsert {
+public:
+    PreparedInsert(Db& db, const QString& sql);
+    ~PreparedInsert();
+    PreparedInsert(const PreparedInsert&) = delete;
+    PreparedInsert& operator=(const PreparedInsert&) = delete;
+
+    qint64 insert(const QVariantList& values);
+
+private:
+    Db& db_;
+    QString sql_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // Runs the statements of one operation as one transaction: all of it happens, or none of it.

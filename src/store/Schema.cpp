@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
+#include "store/Dialect.h"
 
 namespace Schema {
 
@@ -43,6 +44,16 @@ const QStringList& tableNames() {
     return names;
 }
 
+namespace {
+
+void insertCountries(Db& db) {
+    for (const QString& country : Countries::names()) {
+        db.exec(QStringLiteral("INSERT INTO countries (country) VALUES (?)"), {country});
+    }
+}
+
+}  // namespace
+
 QStringList statements() {
     QFile file(QStringLiteral(":/store/schema.sql"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -70,14 +81,27 @@ QStringList statements() {
 }
 
 void build(Db& db) {
+    if (db.onServer()) {
+        Transaction tx(db);
+        for (const QString& sql : Dialect::serverFunctions()) {
+            db.exec(sql);
+        }
+        for (const QString& sql : statements()) {
+            db.exec(Dialect::serverDefinition(sql));
+        }
+        insertCountries(db);
+        db.exec(QStringLiteral("INSERT INTO ") + QLatin1String(Dialect::kVersionTable) +
+                    QStringLiteral(" (schema_version) VALUES (?)"),
+                {Database::kSchemaVersion});
+        tx.commit();
+        return;
+    }
     db.exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
     Transaction tx(db);
     for (const QString& sql : statements()) {
         db.exec(sql);
     }
-    for (const QString& country : Countries::names()) {
-        db.exec(QStringLiteral("INSERT INTO countries (country) VALUES (?)"), {country});
-    }
+    insertCountries(db);
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
     tx.commit();
 }

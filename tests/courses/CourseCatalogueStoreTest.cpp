@@ -6,18 +6,14 @@
 
 #include "courses/CourseCatalogueStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class CourseCatalogueStoreTest : public ::testing::Test {
+class CourseCatalogueStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     int count(const QString& sql, const QVariantList& values = {}) {
         return db.scalar(sql, values).toInt();
@@ -48,14 +44,17 @@ protected:
         }
         return list;
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     CourseCatalogueStore store{db};
 };
 
-TEST_F(CourseCatalogueStoreTest, AgenciesAreListedByNameInTheUsersOrderAndHiddenOnesOnlyThere) {
+DIVIZE_ON_BOTH_ENGINES(CourseCatalogueStoreTest);
+
+TEST_P(CourseCatalogueStoreTest, AgenciesAreListedByNameInTheUsersOrderAndHiddenOnesOnlyThere) {
     rows.agency(QStringLiteral("zeta"));
     rows.agency(QStringLiteral("Öcean"), false);
     rows.agency(QStringLiteral("Alpha"));
@@ -68,7 +67,7 @@ TEST_F(CourseCatalogueStoreTest, AgenciesAreListedByNameInTheUsersOrderAndHidden
     EXPECT_EQ(store.shownAgencies().size(), 4u);
 }
 
-TEST_F(CourseCatalogueStoreTest, AnAgencyIsAddedReadAndSavedWithOnlyWhatChanged) {
+TEST_P(CourseCatalogueStoreTest, AnAgencyIsAddedReadAndSavedWithOnlyWhatChanged) {
     const qint64 id = store.addAgency({-1, QStringLiteral("O'Reef 100%_"), QString(), true});
     std::optional<Agency> read = store.agency(id);
     ASSERT_TRUE(read);
@@ -93,7 +92,7 @@ TEST_F(CourseCatalogueStoreTest, AnAgencyIsAddedReadAndSavedWithOnlyWhatChanged)
     EXPECT_FALSE(store.agency(id));
 }
 
-TEST_F(CourseCatalogueStoreTest, DeletingAnAgency) {
+TEST_P(CourseCatalogueStoreTest, DeletingAnAgency) {
     const struct {
         const char* what;
         bool usedByRun;
@@ -145,20 +144,20 @@ TEST_F(CourseCatalogueStoreTest, DeletingAnAgency) {
     EXPECT_EQ(everything(), before);
 }
 
-TEST_F(CourseCatalogueStoreTest, AnAgencyDeletionFailingMidwayLeavesEveryRow) {
+TEST_P(CourseCatalogueStoreTest, AnAgencyDeletionFailingMidwayLeavesEveryRow) {
     const qint64 agency = rows.agency();
     const qint64 course = rows.course(agency);
     rows.qualification(rows.staff(), course);
     rows.agency(QStringLiteral("Other"));
     const QStringList before = everything();
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON agencies "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.removeAgency(agency), DbError);
     EXPECT_EQ(everything(), before);
 }
 
-TEST_F(CourseCatalogueStoreTest, ACourseNameIsTakenWhenTheAgencyHasItInAnyLetterCase) {
+TEST_P(CourseCatalogueStoreTest, ACourseNameIsTakenWhenTheAgencyHasItInAnyLetterCase) {
     const qint64 reef = rows.agency(QStringLiteral("Reef"));
     const qint64 other = rows.agency(QStringLiteral("Other"));
     rows.course(reef, QStringLiteral("Open Water"));
@@ -186,7 +185,7 @@ TEST_F(CourseCatalogueStoreTest, ACourseNameIsTakenWhenTheAgencyHasItInAnyLetter
     }
 }
 
-TEST_F(CourseCatalogueStoreTest, CourseNamesAreAddedRenamedAndListedByName) {
+TEST_P(CourseCatalogueStoreTest, CourseNamesAreAddedRenamedAndListedByName) {
     const qint64 reef = rows.agency();
     const qint64 b = store.addCourseName(reef, QStringLiteral("bravo"));
     store.addCourseName(reef, QStringLiteral("Alpha"));
@@ -201,7 +200,7 @@ TEST_F(CourseCatalogueStoreTest, CourseNamesAreAddedRenamedAndListedByName) {
     EXPECT_EQ(store.agencyOfCourse(b), reef);
 }
 
-TEST_F(CourseCatalogueStoreTest, DeletingACourseName) {
+TEST_P(CourseCatalogueStoreTest, DeletingACourseName) {
     // A course name with runs, and another of the same agency whose runs must stay.
     const qint64 agency = rows.agency();
     const qint64 ivo = rows.staff();
@@ -236,7 +235,7 @@ TEST_F(CourseCatalogueStoreTest, DeletingACourseName) {
                         {Db::id(course)}),
                   0)
             << c.what;
-        EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE name LIKE 'P%'"), 0)
+        EXPECT_EQ(count("SELECT count(*) FROM student_courses_students WHERE substr(name, 1, 1) = 'P'"), 0)
             << c.what;
         EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM student_courses_students WHERE "
                                        "student_courses_id = ?"),
@@ -249,12 +248,12 @@ TEST_F(CourseCatalogueStoreTest, DeletingACourseName) {
     EXPECT_FALSE(store.removeCourseName(4711));
 }
 
-TEST_F(CourseCatalogueStoreTest, ACourseNameDeletionFailingMidwayLeavesEveryRow) {
+TEST_P(CourseCatalogueStoreTest, ACourseNameDeletionFailingMidwayLeavesEveryRow) {
     const qint64 course = rows.course(rows.agency());
     const qint64 run = rows.run({.course = course});
     rows.participant(run, rows.customer(), QStringLiteral("Ana Kim"));
     const QStringList before = everything();
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON courses "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.removeCourseName(course), DbError);

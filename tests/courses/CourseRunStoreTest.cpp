@@ -6,18 +6,14 @@
 
 #include "courses/CourseRunStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class CourseRunStoreTest : public ::testing::Test {
+class CourseRunStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     void SetUp() override {
         agency = rows.agency();
@@ -57,8 +53,9 @@ protected:
         }
         return all;
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     CourseRunStore store{db};
@@ -68,7 +65,9 @@ protected:
     QHash<qint64, QString> names;
 };
 
-TEST_F(CourseRunStoreTest, ARunIsActiveFromItsStartToItsCompletion) {
+DIVIZE_ON_BOTH_ENGINES(CourseRunStoreTest);
+
+TEST_P(CourseRunStoreTest, ARunIsActiveFromItsStartToItsCompletion) {
     names[open(20260110)] = QStringLiteral("open from 10th");
     names[closed(20260105, 20260112)] = QStringLiteral("5th to 12th");
     names[open(20260115)] = QStringLiteral("open from 15th");
@@ -93,7 +92,7 @@ TEST_F(CourseRunStoreTest, ARunIsActiveFromItsStartToItsCompletion) {
     }
 }
 
-TEST_F(CourseRunStoreTest, AnInstructorsRunsUnderEachFilter) {
+TEST_P(CourseRunStoreTest, AnInstructorsRunsUnderEachFilter) {
     const qint64 kim = rows.staff({.first = QStringLiteral("Kim")});
     names[open(20260301)] = QStringLiteral("open");
     names[closed(20260101, 20260201)] = QStringLiteral("done 1 Feb");
@@ -121,7 +120,7 @@ TEST_F(CourseRunStoreTest, AnInstructorsRunsUnderEachFilter) {
     EXPECT_EQ(listed(store.ofInstructor(-1, F::All)), QStringList());
 }
 
-TEST_F(CourseRunStoreTest, TheListCountsEveryoneOfAnOpenRunAndTheSignedOffOfAClosedOne) {
+TEST_P(CourseRunStoreTest, TheListCountsEveryoneOfAnOpenRunAndTheSignedOffOfAClosedOne) {
     const qint64 three = closed(20260101, 20260105);
     rows.participant(three, rows.customer(), QStringLiteral("Ana Kim"), true);
     rows.participant(three, -1, QStringLiteral("Bo"), true);
@@ -153,7 +152,7 @@ TEST_F(CourseRunStoreTest, TheListCountsEveryoneOfAnOpenRunAndTheSignedOffOfAClo
     EXPECT_FALSE(store.row(4711));
 }
 
-TEST_F(CourseRunStoreTest, CompletingAndReopeningLeaveTheSignOffs) {
+TEST_P(CourseRunStoreTest, CompletingAndReopeningLeaveTheSignOffs) {
     const qint64 run = open(20260101);
     const qint64 ana = rows.participant(run, rows.customer(), QStringLiteral("Ana Kim"), true);
     const qint64 bo = rows.participant(run, -1, QStringLiteral("Bo"));
@@ -186,7 +185,7 @@ TEST_F(CourseRunStoreTest, CompletingAndReopeningLeaveTheSignOffs) {
     EXPECT_FALSE(store.reopen(4711));
 }
 
-TEST_F(CourseRunStoreTest, ARunStartingLaterIsCompletedOnItsStart) {
+TEST_P(CourseRunStoreTest, ARunStartingLaterIsCompletedOnItsStart) {
     const qint64 run = open(20260301);
     EXPECT_EQ(store.complete(run, 20260120), 20260301L);
     EXPECT_EQ(store.activeOn(20260301).size(), 1u);
@@ -195,7 +194,7 @@ TEST_F(CourseRunStoreTest, ARunStartingLaterIsCompletedOnItsStart) {
     EXPECT_EQ(store.complete(odd, 20260120), 20260120L);
 }
 
-TEST_F(CourseRunStoreTest, SavingDetailsWritesOnlyWhatChangedAndAnOpenRunKeepsItsMarker) {
+TEST_P(CourseRunStoreTest, SavingDetailsWritesOnlyWhatChangedAndAnOpenRunKeepsItsMarker) {
     const qint64 kim = rows.staff({.first = QStringLiteral("Kim")});
     const qint64 run = open(20261340);  // a stored start that is no date
     const CourseRun stored = *store.find(run);
@@ -222,7 +221,7 @@ TEST_F(CourseRunStoreTest, SavingDetailsWritesOnlyWhatChangedAndAnOpenRunKeepsIt
     EXPECT_FALSE(store.saveDetails(closedRun, closedRun));
 }
 
-TEST_F(CourseRunStoreTest, ParticipantsAreListedByNameAndStoredAsTyped) {
+TEST_P(CourseRunStoreTest, ParticipantsAreListedByNameAndStoredAsTyped) {
     const qint64 run = open(20260101);
     const QString typed = QStringLiteral("O'Brien \"Bob\" 100%_");
     ASSERT_TRUE(store.addByName(run, typed));
@@ -250,7 +249,7 @@ TEST_F(CourseRunStoreTest, ParticipantsAreListedByNameAndStoredAsTyped) {
     EXPECT_EQ(store.participants(run).size(), 4u);
 }
 
-TEST_F(CourseRunStoreTest, RemovingARunTakesItsParticipantsOnly) {
+TEST_P(CourseRunStoreTest, RemovingARunTakesItsParticipantsOnly) {
     const qint64 run = open(20260101);
     const qint64 other = open(20260102);
     rows.participant(run, -1, QStringLiteral("A"));
@@ -259,26 +258,26 @@ TEST_F(CourseRunStoreTest, RemovingARunTakesItsParticipantsOnly) {
     EXPECT_TRUE(store.removeRun(run));
     EXPECT_FALSE(store.find(run));
     EXPECT_TRUE(store.find(other));
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(name) FROM student_courses_students"))
-                  .toString(),
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM student_courses_students")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT name FROM student_courses_students")).toString(),
               QStringLiteral("C"));
     EXPECT_FALSE(store.removeRun(run));
     EXPECT_EQ(store.participants(other).size(), 1u);
 }
 
-TEST_F(CourseRunStoreTest, ARunRemovalFailingMidwayLeavesEveryRow) {
+TEST_P(CourseRunStoreTest, ARunRemovalFailingMidwayLeavesEveryRow) {
     const qint64 run = open(20260101);
     rows.participant(run, -1, QStringLiteral("A"));
     rows.participant(run, rows.customer(), QStringLiteral("Ana Kim"), true);
     const QStringList before = table("Student_Courses") + table("student_courses_students");
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Student_Courses "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.removeRun(run), DbError);
     EXPECT_EQ(table("Student_Courses") + table("student_courses_students"), before);
 }
 
-TEST_F(CourseRunStoreTest, ANewRunIsOpen) {
+TEST_P(CourseRunStoreTest, ANewRunIsOpen) {
     const qint64 run = store.create(course, ivo, 20260105);
     const std::optional<CourseRun> read = store.find(run);
     ASSERT_TRUE(read);

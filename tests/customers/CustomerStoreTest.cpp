@@ -13,6 +13,7 @@
 #include "dives/DiveLogStore.h"
 #include "dives/RosterStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/FullDisk.h"
@@ -20,12 +21,7 @@
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class CustomerStoreTest : public ::testing::Test {
+class CustomerStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     qint64 add(const QString& first, const QString& last, const QVariant& email = {}) {
         return rows.customer({.first = first, .last = last, .email = email});
@@ -39,14 +35,17 @@ protected:
         return found.join(QLatin1Char('|'));
     }
     int count(const char* sql) { return db.scalar(QLatin1String(sql)).toInt(); }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     CustomerStore store{db};
 };
 
-TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCaseAndLiterally) {
+DIVIZE_ON_BOTH_ENGINES(CustomerStoreTest);
+
+TEST_P(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCaseAndLiterally) {
     add(QStringLiteral("Joanna"), QStringLiteral("Smith"));
     add(QStringLiteral("Hannah"), QStringLiteral("Goldsmith"));
     add(QStringLiteral("Ann"), QStringLiteral("Smithers"));
@@ -82,13 +81,16 @@ TEST_F(CustomerStoreTest, SearchFindsPartsOfNamesAnywhereInAnyCaseAndLiterally) 
               QStringLiteral("31/01/1980"));
 }
 
-TEST_F(CustomerStoreTest, SearchIgnoresCaseAndAccentsInEveryScript) {
+TEST_P(CustomerStoreTest, SearchIgnoresCaseAndAccentsInEveryScript) {
     add(QStringLiteral("Ayşe"), QStringLiteral("Öztürk"));
     add(QStringLiteral("Émile"), QStringLiteral("Müller"));
     add(QStringLiteral("João"), QStringLiteral("Gonçalves"));
     add(QStringLiteral("Greta"), QStringLiteral("Straße"));
     add(QStringLiteral("Νίκος"), QStringLiteral("Παπαδόπουλος"));
     add(QStringLiteral("Олег"), QStringLiteral("Смирнов"));
+    add(QStringLiteral("Zoë"), QStringLiteral("Øre"));
+    add(QStringLiteral("Σίσυφος"), QStringLiteral("İnan"));
+    add(QStringLiteral("ｹﾝｼﾞ"), QStringLiteral("山田"));
     const struct {
         const char* first;
         const char* last;
@@ -104,6 +106,15 @@ TEST_F(CustomerStoreTest, SearchIgnoresCaseAndAccentsInEveryScript) {
         {"", "παπαδοπουλος", "Νίκος Παπαδόπουλος"},
         {"", "СМИР", "Олег Смирнов"},
         {"", "mueller", ""},
+        {"zoe", "", "Zoë Øre"},
+        {"ZOE", "ore", "Zoë Øre"},
+        {"ZOË", "ØRE", "Zoë Øre"},
+        {"", "inan", "Σίσυφος İnan"},
+        {"σισυφος", "", "Σίσυφος İnan"},  // the final sigma as typed
+        {"ΣΊΣΥΦΟΣ", "İNAN", "Σίσυφος İnan"},
+        {"", "山田", "ｹﾝｼﾞ 山田"},
+        {"ケンジ", "", "ｹﾝｼﾞ 山田"},  // half-width kana are the same letters
+        {"", "山口", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(names(QString::fromUtf8(c.first), QString::fromUtf8(c.last)),
@@ -112,7 +123,7 @@ TEST_F(CustomerStoreTest, SearchIgnoresCaseAndAccentsInEveryScript) {
     }
 }
 
-TEST_F(CustomerStoreTest, OneCustomerIsMatchedAgainstTheSearchItWouldBeFoundBy) {
+TEST_P(CustomerStoreTest, OneCustomerIsMatchedAgainstTheSearchItWouldBeFoundBy) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     EXPECT_TRUE(store.searchOne(ana, QStringLiteral("an"), {}));
     EXPECT_TRUE(store.searchOne(ana, {}, {}));
@@ -121,7 +132,7 @@ TEST_F(CustomerStoreTest, OneCustomerIsMatchedAgainstTheSearchItWouldBeFoundBy) 
     EXPECT_EQ(store.searchOne(ana, {}, QStringLiteral("KIM"))->lastName, QStringLiteral("Kim"));
 }
 
-TEST_F(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem) {
+TEST_P(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     const qint64 ben = add(QStringLiteral("Ben"), QStringLiteral("Ode"));
     rows.loggedDive({.customer = ana});
@@ -138,12 +149,12 @@ TEST_F(CustomerStoreTest, DeleteUnlinksRosterAndCourseRowsInsteadOfDeletingThem)
     EXPECT_EQ(count("SELECT signedoff FROM student_courses_students"), -1);
 }
 
-TEST_F(CustomerStoreTest, ADeleteThatFailsHalfwayChangesNothing) {
+TEST_P(CustomerStoreTest, ADeleteThatFailsHalfwayChangesNothing) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     rows.loggedDive({.customer = ana});
     rows.signedOffRun({.customer = ana});
     // The last of the three writes fails: the two unlinks before it must be undone.
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Customers "
+    TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Customers "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.remove(ana), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM Customers"), 1);
@@ -172,7 +183,7 @@ Customer mara() {
     return c;
 }
 
-TEST_F(CustomerStoreTest, InsertWritesEveryFieldAndAnUpdateOnlyWhatChanged) {
+TEST_P(CustomerStoreTest, InsertWritesEveryFieldAndAnUpdateOnlyWhatChanged) {
     Customer c = mara();
     c.id = store.insert(c);
     ASSERT_GT(c.id, 0);
@@ -202,7 +213,7 @@ TEST_F(CustomerStoreTest, InsertWritesEveryFieldAndAnUpdateOnlyWhatChanged) {
     EXPECT_FALSE(store.update(stored, edited));
 }
 
-TEST_F(CustomerStoreTest, AnUnknownDateOfBirthStaysNull) {
+TEST_P(CustomerStoreTest, AnUnknownDateOfBirthStaysNull) {
     Customer c = mara();
     c.Date_of_Birth = QString();
     c.id = store.insert(c);
@@ -210,7 +221,7 @@ TEST_F(CustomerStoreTest, AnUnknownDateOfBirthStaysNull) {
     EXPECT_TRUE(store.find(c.id)->Date_of_Birth.isEmpty());
 }
 
-TEST_F(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithEachDivesOwnSite) {
+TEST_P(CustomerStoreTest, DiveLogListsDivedDivesLatestFirstWithEachDivesOwnSite) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     const qint64 blue = rows.site(QStringLiteral("Blue Hole"));
     const qint64 wreck = rows.site(QStringLiteral("Wreck"));
@@ -275,7 +286,7 @@ TEST(DiveFormats, CountsMinutesOrZeroWhenATimeIsNoTime) {
     EXPECT_EQ(DiveFormats::depth(QStringLiteral("60"), true), QStringLiteral("60 ft"));
 }
 
-TEST_F(CustomerStoreTest, CompletedCoursesAreSignedOffOnesLatestFirst) {
+TEST_P(CustomerStoreTest, CompletedCoursesAreSignedOffOnesLatestFirst) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     const qint64 agency = rows.agency(QStringLiteral("OSA"));
     const qint64 lee = rows.staff({.first = QStringLiteral("Lee"), .last = QStringLiteral("Park")});
@@ -301,7 +312,7 @@ TEST_F(CustomerStoreTest, CompletedCoursesAreSignedOffOnesLatestFirst) {
     EXPECT_EQ(courses[0].runId, advanced.run);
 }
 
-TEST_F(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
+TEST_P(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
     const qint64 osa = rows.agency(QStringLiteral("OSA"));
     const qint64 empty = rows.agency(QStringLiteral("Empty"));
     const qint64 rescue = rows.course(osa, QStringLiteral("Rescue"));
@@ -315,7 +326,7 @@ TEST_F(CustomerStoreTest, PickListsOfAgenciesAndTheirCourses) {
     EXPECT_FALSE(catalogue.agencyOfCourse(rescue + 1));
 }
 
-TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwiceAndARunThatIsGone) {
+TEST_P(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwiceAndARunThatIsGone) {
     using Added = CourseRunStore::Added;
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     const qint64 first = rows.run({});
@@ -336,7 +347,7 @@ TEST_F(CustomerStoreTest, AddingToACourseRunRefusesTheSameCustomerTwiceAndARunTh
     EXPECT_EQ(count("SELECT count(*) FROM student_courses_students"), 2);
 }
 
-TEST_F(CustomerStoreTest, TransactionsNestSoThatStoresCanJoinACallersTransaction) {
+TEST_P(CustomerStoreTest, TransactionsNestSoThatStoresCanJoinACallersTransaction) {
     const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
     const qint64 run = rows.run({});
     {

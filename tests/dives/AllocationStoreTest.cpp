@@ -4,16 +4,12 @@
 
 #include "dives/AllocationStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
-
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
 
 // The trip every case is about: 15 March 2026.
 const QString kTripDate = QStringLiteral("20260315");
@@ -21,13 +17,13 @@ constexpr long kDayBefore = 20260314;
 constexpr long kTripDay = 20260315;
 constexpr long kDayAfter = 20260316;
 
-class AllocationStoreTest : public ::testing::Test {
+class AllocationStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     int count(const QString& sql, const QVariantList& values = {}) {
         return db.scalar(sql, values).toInt();
     }
     int allocations() { return count(QStringLiteral("SELECT count(*) FROM triplist_equipment")); }
-    int changes() { return count(QStringLiteral("SELECT total_changes()")); }
+    int changes() { return static_cast<int>(TestSchool::changes(db)); }
     // "type:model shop flags" of every item the tree lists, flags m(ine) h(eld) o(ut).
     QString listed(qint64 onTrip, qint64 entry) {
         QStringList out;
@@ -42,13 +38,14 @@ protected:
         return out.join(QStringLiteral(", "));
     }
     void failOn(const char* event, const char* table) {
-        db.exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
+        TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
                                "SELECT RAISE(ABORT, 'disk full'); END")
                     .arg(QLatin1String(event), QLatin1String(table)));
     }
 
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     AllocationStore store{db};
@@ -57,8 +54,10 @@ protected:
     qint64 bo = rows.entry({.trip = trip, .name = QStringLiteral("Bo")});
 };
 
+DIVIZE_ON_BOTH_ENGINES(AllocationStoreTest);
+
 // The state of one item for the trip of 15 March, with the stock flags and the records given.
-TEST_F(AllocationStoreTest, AnItemIsOutOnlyThroughAnOpenRecordOfItsFlagBegunByTheTripDate) {
+TEST_P(AllocationStoreTest, AnItemIsOutOnlyThroughAnOpenRecordOfItsFlagBegunByTheTripDate) {
     enum class Kind { Hire, Lend, Repair };
     struct Record {
         Kind kind;
@@ -137,7 +136,7 @@ TEST_F(AllocationStoreTest, AnItemIsOutOnlyThroughAnOpenRecordOfItsFlagBegunByTh
     }
 }
 
-TEST_F(AllocationStoreTest, HideOutReadsTrueOnlyForTrueYesAndNonZeroNumbers) {
+TEST_P(AllocationStoreTest, HideOutReadsTrueOnlyForTrueYesAndNonZeroNumbers) {
     const struct {
         const char* text;
         bool reads;
@@ -152,7 +151,7 @@ TEST_F(AllocationStoreTest, HideOutReadsTrueOnlyForTrueYesAndNonZeroNumbers) {
     }
 }
 
-TEST_F(AllocationStoreTest, TheTreeListsTypesByNameAndItemsByModelWithoutDeletedOnes) {
+TEST_P(AllocationStoreTest, TheTreeListsTypesByNameAndItemsByModelWithoutDeletedOnes) {
     const qint64 regulator = 2;  // a new school's "Regulator"
     const qint64 bcd = 1;
     const qint64 torch = 7;
@@ -171,7 +170,7 @@ TEST_F(AllocationStoreTest, TheTreeListsTypesByNameAndItemsByModelWithoutDeleted
         << "types in the user's order, also those the printout hides; none without items";
 }
 
-TEST_F(AllocationStoreTest, AnItemHeldByAnotherEntryIsRefusedUntilReleased) {
+TEST_P(AllocationStoreTest, AnItemHeldByAnotherEntryIsRefusedUntilReleased) {
     const qint64 item = rows.stockItem();
     const qint64 other = rows.trip({.date = QStringLiteral("20260316"), .entries = 0});
     const qint64 cy = rows.entry({.trip = other, .name = QStringLiteral("Cy")});
@@ -202,7 +201,7 @@ TEST_F(AllocationStoreTest, AnItemHeldByAnotherEntryIsRefusedUntilReleased) {
     EXPECT_EQ(listed(trip, bo), QStringLiteral("BCD:Drift 07 m--"));
 }
 
-TEST_F(AllocationStoreTest, ATickedItemThatWentOutStaysTickedAndCannotBeReleased) {
+TEST_P(AllocationStoreTest, ATickedItemThatWentOutStaysTickedAndCannotBeReleased) {
     const qint64 item = rows.stockItem();
     rows.allocation(ana, item, trip);
     db.exec(QStringLiteral("UPDATE Equipment_Stock SET onhire = -1 WHERE id = ?"), {Db::id(item)});
@@ -214,7 +213,7 @@ TEST_F(AllocationStoreTest, ATickedItemThatWentOutStaysTickedAndCannotBeReleased
     EXPECT_EQ(allocations(), 0);
 }
 
-TEST_F(AllocationStoreTest, GoneEntriesAndItemsAreReportedAndNothingIsWritten) {
+TEST_P(AllocationStoreTest, GoneEntriesAndItemsAreReportedAndNothingIsWritten) {
     const qint64 item = rows.stockItem();
     const qint64 deleted = rows.stockItem({.model = QStringLiteral("Old"), .deleted = true});
     const int before = changes();
@@ -227,19 +226,19 @@ TEST_F(AllocationStoreTest, GoneEntriesAndItemsAreReportedAndNothingIsWritten) {
     EXPECT_FALSE(store.item(trip, ana, kTripDate, deleted));
 }
 
-TEST_F(AllocationStoreTest, AFailedWriteLeavesNoAllocation) {
+TEST_P(AllocationStoreTest, AFailedWriteLeavesNoAllocation) {
     const qint64 item = rows.stockItem();
     failOn("INSERT", "triplist_equipment");
     EXPECT_THROW(store.setAllocation(ana, item, true, false), DbError);
     EXPECT_EQ(allocations(), 0);
-    db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(db, "test_failure");
     rows.allocation(ana, item, trip);
     failOn("DELETE", "triplist_equipment");
     EXPECT_THROW(store.setAllocation(ana, item, false, false), DbError);
     EXPECT_EQ(allocations(), 1);
 }
 
-TEST_F(AllocationStoreTest, SuppliesAreWrittenOnlyWhenTheyChange) {
+TEST_P(AllocationStoreTest, SuppliesAreWrittenOnlyWhenTheyChange) {
     using Supply = AllocationStore::Supply;
     const struct {
         Supply supply;

@@ -7,26 +7,22 @@
 #include "dives/DiveLogStore.h"
 #include "dives/UddfExport.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
 const QString kDay = QStringLiteral("20260102");
 const QString kAM = QStringLiteral("AM");
 
-class DiveLogStoreTest : public ::testing::Test {
+class DiveLogStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
-    int changes() { return count(QStringLiteral("SELECT total_changes()")); }
+    int changes() { return static_cast<int>(TestSchool::changes(db)); }
     void failOn(const char* event, const char* table) {
-        db.exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
+        TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
                                "SELECT RAISE(ABORT, 'disk full'); END")
                     .arg(QLatin1String(event), QLatin1String(table)));
     }
@@ -47,9 +43,15 @@ protected:
     }
     // "time_in time_out max_depth air_in air_out dived" of an entry's details of a dive.
     QString details(qint64 entry, int dive) {
-        QSqlQuery q = db.query(QStringLiteral("SELECT time_in, time_out, max_depth, typeof(max_depth),"
-                                              " air_in, air_out, dived FROM triplist_dive_details "
-                                              "WHERE triplist_id = ? AND dive_number = ?"),
+        // The depth is stored as a whole number: the file's engine says which kind it holds;
+        // the server's column takes nothing else.
+        const QString kind = db.onServer() ? QStringLiteral("CASE WHEN max_depth IS NULL THEN "
+                                                            "'null' ELSE 'integer' END")
+                                           : QStringLiteral("typeof(max_depth)");
+        QSqlQuery q = db.query(QStringLiteral("SELECT time_in, time_out, max_depth, ") + kind +
+                                   QStringLiteral(", air_in, air_out, dived FROM "
+                                                  "triplist_dive_details WHERE triplist_id = ? "
+                                                  "AND dive_number = ?"),
                                {Db::id(entry), dive});
         if (!q.next()) {
             return QStringLiteral("none");
@@ -80,14 +82,17 @@ protected:
         return d;
     }
 
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     DiveLogStore store{db};
 };
 
-TEST_F(DiveLogStoreTest, TheDiveListReadsTheTripsOwnSitesForItsNumberOfDives) {
+DIVIZE_ON_BOTH_ENGINES(DiveLogStoreTest);
+
+TEST_P(DiveLogStoreTest, TheDiveListReadsTheTripsOwnSitesForItsNumberOfDives) {
     const qint64 a = rows.site(QStringLiteral("Blue Hole"));
     const qint64 b = rows.site(QStringLiteral("Öztürk Reef"));
     const qint64 gone = rows.site(QStringLiteral("Gone"));
@@ -124,7 +129,7 @@ TEST_F(DiveLogStoreTest, TheDiveListReadsTheTripsOwnSitesForItsNumberOfDives) {
     EXPECT_FALSE(store.findTrip(QStringLiteral("20260101"), kAM, 1).has_value());
 }
 
-TEST_F(DiveLogStoreTest, TheSearchFindsTheFirstTypeFromTheGivenOneWithPeopleOnItsTrip) {
+TEST_P(DiveLogStoreTest, TheSearchFindsTheFirstTypeFromTheGivenOneWithPeopleOnItsTrip) {
     const qint64 site = rows.site();
     // Type 1 has a trip with people; type 3 an empty one; type 4 one with people; type 5 a
     // second trip of the same key after an empty first one.
@@ -163,7 +168,7 @@ TEST_F(DiveLogStoreTest, TheSearchFindsTheFirstTypeFromTheGivenOneWithPeopleOnIt
     EXPECT_EQ(pm->tripType, 2);
 }
 
-TEST_F(DiveLogStoreTest, LogRowsComeByGroupRoleAndNameWithTheirDetailsOfThatDive) {
+TEST_P(DiveLogStoreTest, LogRowsComeByGroupRoleAndNameWithTheirDetailsOfThatDive) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 ana = rows.customer();
     const qint64 ivo = rows.staff();
@@ -207,7 +212,7 @@ TEST_F(DiveLogStoreTest, LogRowsComeByGroupRoleAndNameWithTheirDetailsOfThatDive
     EXPECT_FALSE(store.logRow(ivoEntry + 100, 1).has_value());
 }
 
-TEST_F(DiveLogStoreTest, SavingDetailsChecksFirstAndStoresNumbers) {
+TEST_P(DiveLogStoreTest, SavingDetailsChecksFirstAndStoresNumbers) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 entry = rows.entry({.trip = trip});
     using Saved = DiveLogStore::DetailsSaved;
@@ -252,7 +257,7 @@ TEST_F(DiveLogStoreTest, SavingDetailsChecksFirstAndStoresNumbers) {
         << "no details row for an entry that is gone";
 }
 
-TEST_F(DiveLogStoreTest, UntickingKeepsTimesAndAirAndTheDiveLeavesThePersonsLog) {
+TEST_P(DiveLogStoreTest, UntickingKeepsTimesAndAirAndTheDiveLeavesThePersonsLog) {
     const qint64 ana = rows.customer();
     const qint64 ivo = rows.staff();
     const qint64 trip = rows.trip({.entries = 0});
@@ -284,7 +289,7 @@ TEST_F(DiveLogStoreTest, UntickingKeepsTimesAndAirAndTheDiveLeavesThePersonsLog)
 
 // A dive counts as performed by one rule everywhere: any stored truth, as dive logging reads
 // it, not only the -1 this program writes (an older file may hold 1).
-TEST_F(DiveLogStoreTest, EveryLogReadsPerformedTheSameWay) {
+TEST_P(DiveLogStoreTest, EveryLogReadsPerformedTheSameWay) {
     const struct {
         const char* stored;
         bool performed;
@@ -316,7 +321,7 @@ TEST_F(DiveLogStoreTest, EveryLogReadsPerformedTheSameWay) {
     }
 }
 
-TEST_F(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) {
+TEST_P(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 entry = rows.entry({.trip = trip});
     const auto d = performed(QStringLiteral("10:05"), QStringLiteral("10:50"), 18, 200.3, 50);
@@ -331,9 +336,9 @@ TEST_F(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) 
     times.visibility = 3;
     ASSERT_TRUE(store.saveTripTimes(kDay, kAM, 1, 2, times));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT departed_base || '/' || arrived2 || '/' || "
-                                       "Visibility2 || '/' || ifnull(arrived_base, 'NULL') || '/' "
-                                       "|| ifnull(current2, 'NULL') || '/' || "
-                                       "ifnull(Visibility1, 'NULL') FROM dives"))
+                                       "Visibility2 || '/' || ifnull(CAST(arrived_base AS TEXT), 'NULL') || "
+                                       "'/' || ifnull(CAST(current2 AS TEXT), 'NULL') || '/' || "
+                                       "ifnull(CAST(Visibility1 AS TEXT), 'NULL') FROM dives"))
                   .toString(),
               QStringLiteral("08:00/09:00/3/NULL/NULL/NULL"));
     before = changes();
@@ -347,15 +352,15 @@ TEST_F(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) 
     EXPECT_THROW(store.saveDetails(entry, 1, performed(QStringLiteral("11:00"),
                                                         QStringLiteral("11:30"))),
                  DbError);
-    db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(db, "test_failure");
     failOn("UPDATE", "dives");
     times.current = 5;
     EXPECT_THROW(store.saveTripTimes(kDay, kAM, 1, 2, times), DbError);
-    db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(db, "test_failure");
     const qint64 other = rows.entry({.trip = trip, .name = QStringLiteral("Bo")});
     failOn("UPDATE", "triplist_dive_details");
     EXPECT_THROW(store.saveDetails(other, 1, d), DbError) << "the row added first goes too";
-    db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(db, "test_failure");
     EXPECT_EQ(table("dives"), dives);
     EXPECT_EQ(table("triplist_dive_details"), logged);
 }

@@ -5,18 +5,14 @@
 #include "dives/GasMixStore.h"
 #include "dives/RosterStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class GasMixStoreTest : public ::testing::Test {
+class GasMixStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     int mixRows() { return db.scalar(QStringLiteral("SELECT count(*) FROM triplist_gasmixes")).toInt(); }
     QString mixesOf(qint64 entry) {
@@ -27,14 +23,17 @@ protected:
         }
         return out.join(QLatin1Char(' '));
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     GasMixStore store{db};
     qint64 trip = rows.trip({.entries = 0});
     qint64 ana = rows.entry({.trip = trip, .name = QStringLiteral("Ana")});
 };
+
+DIVIZE_ON_BOTH_ENGINES(GasMixStoreTest);
 
 TEST(GasMixRules, TheFourChecksComeInOrderAndTheSumIsRounded) {
     using P = GasMixStore::Problem;
@@ -54,7 +53,7 @@ TEST(GasMixRules, TheFourChecksComeInOrderAndTheSumIsRounded) {
     }
 }
 
-TEST_F(GasMixStoreTest, MixesAreAddedForTheEntryInOrderAndEachRowCountsOnTheRoster) {
+TEST_P(GasMixStoreTest, MixesAreAddedForTheEntryInOrderAndEachRowCountsOnTheRoster) {
     const qint64 bo = rows.entry({.trip = trip, .name = QStringLiteral("Bo")});
     ASSERT_TRUE(store.add(ana, trip, 32, 68, 0));
     ASSERT_TRUE(store.add(ana, trip, 21, 35, 44));
@@ -71,7 +70,7 @@ TEST_F(GasMixStoreTest, MixesAreAddedForTheEntryInOrderAndEachRowCountsOnTheRost
     }
 }
 
-TEST_F(GasMixStoreTest, RemovingTakesThatRowOnlyAndAGoneEntryGetsNoMix) {
+TEST_P(GasMixStoreTest, RemovingTakesThatRowOnlyAndAGoneEntryGetsNoMix) {
     const qint64 first = *store.add(ana, trip, 32, 68, 0);
     store.add(ana, trip, 36, 64, 0);
     EXPECT_TRUE(store.remove(first));
@@ -81,8 +80,8 @@ TEST_F(GasMixStoreTest, RemovingTakesThatRowOnlyAndAGoneEntryGetsNoMix) {
     EXPECT_EQ(mixRows(), 1);
 }
 
-TEST_F(GasMixStoreTest, AFailedAddLeavesNoRow) {
-    db.exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE INSERT ON triplist_gasmixes BEGIN "
+TEST_P(GasMixStoreTest, AFailedAddLeavesNoRow) {
+    TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER test_failure BEFORE INSERT ON triplist_gasmixes BEGIN "
                            "SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.add(ana, trip, 32, 68, 0), DbError);
     EXPECT_EQ(mixRows(), 0);

@@ -5,21 +5,17 @@
 
 #include "dives/RosterStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class RosterStoreTest : public ::testing::Test {
+class RosterStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     int count(const QString& sql) { return db.scalar(sql).toInt(); }
-    int changes() { return count(QStringLiteral("SELECT total_changes()")); }
+    int changes() { return static_cast<int>(TestSchool::changes(db)); }
     // "name role tanks group mixes" of each entry, in the roster's order.
     QString listed(qint64 trip) {
         QStringList out;
@@ -33,18 +29,21 @@ protected:
         return out.join(QLatin1Char(' '));
     }
     void failOn(const char* event, const char* table) {
-        db.exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
+        TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER test_failure BEFORE %1 ON %2 BEGIN "
                                "SELECT RAISE(ABORT, 'disk full'); END")
                     .arg(QLatin1String(event), QLatin1String(table)));
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     RosterStore store{db};
 };
 
-TEST_F(RosterStoreTest, EntriesComeByGroupRoleAndNameWithTheirGasMixesInOneRead) {
+DIVIZE_ON_BOTH_ENGINES(RosterStoreTest);
+
+TEST_P(RosterStoreTest, EntriesComeByGroupRoleAndNameWithTheirGasMixesInOneRead) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 other = rows.trip({.date = QStringLiteral("20260103"), .entries = 0});
     rows.entry({.trip = trip, .name = QStringLiteral("Zoe"), .group = 1});
@@ -77,7 +76,7 @@ TEST_F(RosterStoreTest, EntriesComeByGroupRoleAndNameWithTheirGasMixesInOneRead)
     EXPECT_EQ(listed(other), QStringLiteral("Cy/Fun Diver/2/99/1"));
 }
 
-TEST_F(RosterStoreTest, ATripIsFoundByItsTripleAndReadsItsNumberOfDivesAsOneToFour) {
+TEST_P(RosterStoreTest, ATripIsFoundByItsTripleAndReadsItsNumberOfDivesAsOneToFour) {
     const struct {
         QVariant stored;
         int read;
@@ -94,6 +93,9 @@ TEST_F(RosterStoreTest, ATripIsFoundByItsTripleAndReadsItsNumberOfDivesAsOneToFo
                  {2.5, 2}};
     int day = 1;
     for (const auto& c : cases) {
+        if (GetParam() == SchoolEngine::Server && !serverHolds(c.stored)) {
+            continue;  // only an old file's untyped column holds it
+        }
         const QString date = QStringLiteral("202601%1").arg(day++, 2, 10, QLatin1Char('0'));
         rows.trip({.date = date, .nodives = c.stored, .entries = 0});
         const auto trip = store.findTrip(date, QStringLiteral("AM"), 1);
@@ -105,7 +107,7 @@ TEST_F(RosterStoreTest, ATripIsFoundByItsTripleAndReadsItsNumberOfDivesAsOneToFo
     EXPECT_FALSE(store.findTrip(QStringLiteral("20260101"), QStringLiteral("AM"), 2));
 }
 
-TEST_F(RosterStoreTest, ATripsSitesAreReadWithWhetherTheyAreStillThere) {
+TEST_P(RosterStoreTest, ATripsSitesAreReadWithWhetherTheyAreStillThere) {
     const qint64 reef =
         rows.site(QStringLiteral("Reef"), QStringLiteral("North"), QStringLiteral("Malta"));
     const qint64 gone =
@@ -118,7 +120,7 @@ TEST_F(RosterStoreTest, ATripsSitesAreReadWithWhetherTheyAreStillThere) {
     EXPECT_EQ(trip->siteFound, (std::array<bool, 4>{true, false, false, true}));
 }
 
-TEST_F(RosterStoreTest, FindOrCreateMakesOneTripWithTwoDivesAndTheGivenSites) {
+TEST_P(RosterStoreTest, FindOrCreateMakesOneTripWithTwoDivesAndTheGivenSites) {
     const qint64 reef =
         rows.site(QStringLiteral("Reef"), QStringLiteral("North"), QStringLiteral("Malta"));
     const RosterTrip made = store.findOrCreateTrip(
@@ -131,7 +133,7 @@ TEST_F(RosterStoreTest, FindOrCreateMakesOneTripWithTwoDivesAndTheGivenSites) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 1);
 }
 
-TEST_F(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndRemakesAGoneTrip) {
+TEST_P(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndRemakesAGoneTrip) {
     const qint64 a =
         rows.site(QStringLiteral("A"), QStringLiteral("North"), QStringLiteral("Malta"));
     const qint64 b =
@@ -151,7 +153,7 @@ TEST_F(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndRemakesAGoneTrip) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 1);
 }
 
-TEST_F(RosterStoreTest, RemovingAnEntryTakesItsDetailsMixesAndAllocationsOrNothing) {
+TEST_P(RosterStoreTest, RemovingAnEntryTakesItsDetailsMixesAndAllocationsOrNothing) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 entry = rows.entry({.trip = trip});
     const qint64 keep = rows.entry({.trip = trip, .name = QStringLiteral("Bo")});
@@ -173,13 +175,13 @@ TEST_F(RosterStoreTest, RemovingAnEntryTakesItsDetailsMixesAndAllocationsOrNothi
     failOn("DELETE", "triplist");
     EXPECT_THROW(store.removeEntry(entry), DbError);
     EXPECT_EQ(counts(), QStringLiteral("2 2 2 2")) << "a failure midway leaves every row";
-    db.exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(db, "test_failure");
     store.removeEntry(entry);
     EXPECT_EQ(counts(), QStringLiteral("1 1 1 1"));
     EXPECT_EQ(listed(trip), QStringLiteral("Bo/Fun Diver/2/99/1"));
 }
 
-TEST_F(RosterStoreTest, StaffGoOnUnderTheirTypesTripRoleAndOnlyStaffOnStaffAreOffered) {
+TEST_P(RosterStoreTest, StaffGoOnUnderTheirTypesTripRoleAndOnlyStaffOnStaffAreOffered) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 ivo = rows.staff({.first = QStringLiteral("Ivo"), .last = QStringLiteral("Tran")});
     rows.staff({.first = QStringLiteral("Al"), .last = QStringLiteral("Away"), .onStaff = false});
@@ -211,7 +213,7 @@ TEST_F(RosterStoreTest, StaffGoOnUnderTheirTypesTripRoleAndOnlyStaffOnStaffAreOf
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM triplist")), 1);
 }
 
-TEST_F(RosterStoreTest, ACustomerKnownByIdAloneGoesOnUnderTheStoredName) {
+TEST_P(RosterStoreTest, ACustomerKnownByIdAloneGoesOnUnderTheStoredName) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 ana =
         rows.customer({.first = QStringLiteral("Ana"), .last = QStringLiteral("O'Neil")});
@@ -226,7 +228,7 @@ TEST_F(RosterStoreTest, ACustomerKnownByIdAloneGoesOnUnderTheStoredName) {
     EXPECT_EQ(store.entries(trip).size(), 1u);
 }
 
-TEST_F(RosterStoreTest, EditsWriteOnlyAChangedValueAndSayWhenTheEntryIsGone) {
+TEST_P(RosterStoreTest, EditsWriteOnlyAChangedValueAndSayWhenTheEntryIsGone) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 entry = rows.entry({.trip = trip, .role = QStringLiteral("Student")});
     int before = changes();
@@ -245,7 +247,7 @@ TEST_F(RosterStoreTest, EditsWriteOnlyAChangedValueAndSayWhenTheEntryIsGone) {
     EXPECT_FALSE(store.setGroup(entry, 1));
 }
 
-TEST_F(RosterStoreTest, AnEntrysLinksSayWhetherTheRecordsAreStillStored) {
+TEST_P(RosterStoreTest, AnEntrysLinksSayWhetherTheRecordsAreStillStored) {
     const qint64 trip = rows.trip({.entries = 0});
     const qint64 ana = rows.customer();
     const qint64 ivo = rows.staff();
@@ -261,7 +263,7 @@ TEST_F(RosterStoreTest, AnEntrysLinksSayWhetherTheRecordsAreStillStored) {
     EXPECT_FALSE(store.link(9999).entryFound);
 }
 
-TEST_F(RosterStoreTest, TheSiteCatalogueCascadesCountriesAreasAndSitesIgnoringCase) {
+TEST_P(RosterStoreTest, TheSiteCatalogueCascadesCountriesAreasAndSitesIgnoringCase) {
     db.exec(QStringLiteral("DELETE FROM dive_sites"));
     const qint64 wreck =
         rows.site(QStringLiteral("Wreck"), QStringLiteral("north"), QStringLiteral("malta"));

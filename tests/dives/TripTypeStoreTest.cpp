@@ -5,18 +5,14 @@
 
 #include "dives/TripTypeStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class TripTypeStoreTest : public ::testing::Test {
+class TripTypeStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     // Starts from the types given, in that order, instead of the file's own.
     void typesAre(std::initializer_list<const char*> names) {
@@ -35,15 +31,18 @@ protected:
         return list.join(QLatin1Char(' '));
     }
     int count(const char* sql) { return db.scalar(QLatin1String(sql)).toInt(); }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     TripTypeStore store{db};
     QList<qint64> ids;
 };
 
-TEST_F(TripTypeStoreTest, NamesAreTrimmedGiveBackticksAndMustBeNewAndLongEnough) {
+DIVIZE_ON_BOTH_ENGINES(TripTypeStoreTest);
+
+TEST_P(TripTypeStoreTest, NamesAreTrimmedGiveBackticksAndMustBeNewAndLongEnough) {
     EXPECT_EQ(TripTypeStore::cleanName(QStringLiteral("  Captain's Charter ")),
               QStringLiteral("Captain`s Charter"));
     typesAre({"Boat Dive", "Öztürk Tours", "Straße"});
@@ -69,7 +68,7 @@ TEST_F(TripTypeStoreTest, NamesAreTrimmedGiveBackticksAndMustBeNewAndLongEnough)
     }
 }
 
-TEST_F(TripTypeStoreTest, AddingAppendsAfterTheHighestPlaceAndTheFirstTypeGetsOne) {
+TEST_P(TripTypeStoreTest, AddingAppendsAfterTheHighestPlaceAndTheFirstTypeGetsOne) {
     db.exec(QStringLiteral("DELETE FROM trip_types"));
     store.add(QStringLiteral("Boat Dive"));
     EXPECT_EQ(order(), QStringLiteral("Boat Dive:1"));
@@ -79,7 +78,7 @@ TEST_F(TripTypeStoreTest, AddingAppendsAfterTheHighestPlaceAndTheFirstTypeGetsOn
     EXPECT_EQ(store.types().back().id, id);
 }
 
-TEST_F(TripTypeStoreTest, MovingSwapsNeighboursAndNumbersTheOrderAgain) {
+TEST_P(TripTypeStoreTest, MovingSwapsNeighboursAndNumbersTheOrderAgain) {
     typesAre({"A", "B", "C"});
     EXPECT_EQ(store.move(ids[2], true), 1);
     EXPECT_EQ(order(), QStringLiteral("A:1 C:2 B:3"));
@@ -91,7 +90,7 @@ TEST_F(TripTypeStoreTest, MovingSwapsNeighboursAndNumbersTheOrderAgain) {
     EXPECT_EQ(store.move(12345, true), std::nullopt);
 }
 
-TEST_F(TripTypeStoreTest, AGapLeftByADeletionNeverStopsAMove) {
+TEST_P(TripTypeStoreTest, AGapLeftByADeletionNeverStopsAMove) {
     // Once B (2) is gone, C keeps 3: a move by stored number would look for 2 and do nothing.
     typesAre({"A", "B", "C"});
     EXPECT_EQ(store.remove(ids[1]), TripTypeStore::Removal::Deleted);
@@ -102,7 +101,7 @@ TEST_F(TripTypeStoreTest, AGapLeftByADeletionNeverStopsAMove) {
     EXPECT_EQ(order(), QStringLiteral("A:1 C:2"));
 }
 
-TEST_F(TripTypeStoreTest, ATypeGoesWithItsEmptyTripsButNotWithTripsThatHavePeople) {
+TEST_P(TripTypeStoreTest, ATypeGoesWithItsEmptyTripsButNotWithTripsThatHavePeople) {
     typesAre({"A", "B", "C"});
     rows.trip({.date = QStringLiteral("20260101"), .tripType = ids[0], .entries = 2});
     rows.trip({.date = QStringLiteral("20260102"), .tripType = ids[0], .entries = 0});
@@ -126,24 +125,24 @@ TEST_F(TripTypeStoreTest, ATypeGoesWithItsEmptyTripsButNotWithTripsThatHavePeopl
     EXPECT_EQ(order(), QStringLiteral("C:3"));
 }
 
-TEST_F(TripTypeStoreTest, AFailureMidwayThroughADeletionOrAMoveChangesNothing) {
+TEST_P(TripTypeStoreTest, AFailureMidwayThroughADeletionOrAMoveChangesNothing) {
     typesAre({"A", "B", "C"});
     rows.trip({.tripType = ids[1], .entries = 0});
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON trip_types BEGIN "
                        "SELECT RAISE(ABORT, 'refused by test'); END"));
     EXPECT_THROW(store.remove(ids[1]), DbError);
     EXPECT_EQ(count("SELECT count(*) FROM dives"), 1);
     EXPECT_EQ(order(), QStringLiteral("A:1 B:2 C:3"));
 
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER no_second BEFORE UPDATE ON trip_types "
                        "WHEN NEW.listorder = 3 BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.move(ids[1], false), DbError);
     EXPECT_EQ(order(), QStringLiteral("A:1 B:2 C:3"));
 }
 
-TEST_F(TripTypeStoreTest, TheTripsOfATypeAreThoseWithPeopleNewestFirstWithTheirCounts) {
+TEST_P(TripTypeStoreTest, TheTripsOfATypeAreThoseWithPeopleNewestFirstWithTheirCounts) {
     typesAre({"A", "B"});
     const qint64 older =
         rows.trip({.date = QStringLiteral("20250301"), .tripType = ids[0], .entries = 3});

@@ -6,20 +6,16 @@
 #include "equipment/EquipmentFormats.h"
 #include "equipment/EquipmentStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
 constexpr long kToday = 20260310;
 
-class EquipmentStoreTest : public ::testing::Test {
+class EquipmentStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     void SetUp() override {
         // The types a new school comes with are not wanted here.
@@ -52,17 +48,20 @@ protected:
             .arg(c.hiredOut)
             .arg(c.lentOut);
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     EquipmentStore store{db};
     qint64 suits = -1;
 };
 
+DIVIZE_ON_BOTH_ENGINES(EquipmentStoreTest);
+
 // ---- Counters and the three ways out --------------------------------------------------------
 
-TEST_F(EquipmentStoreTest, CountersFollowEverySequenceAndAlwaysAddUp) {
+TEST_P(EquipmentStoreTest, CountersFollowEverySequenceAndAlwaysAddUp) {
     using Step = std::function<void(EquipmentStore&, const std::vector<qint64>&)>;
     const struct {
         const char* name;
@@ -117,7 +116,7 @@ TEST_F(EquipmentStoreTest, CountersFollowEverySequenceAndAlwaysAddUp) {
     }
 }
 
-TEST_F(EquipmentStoreTest, GoingOutOpensARecordAndSetsTheFlagTogether) {
+TEST_P(EquipmentStoreTest, GoingOutOpensARecordAndSetsTheFlagTogether) {
     const qint64 a = item("01");
     const qint64 b = item("02");
     const qint64 c = item("03");
@@ -151,18 +150,18 @@ TEST_F(EquipmentStoreTest, GoingOutOpensARecordAndSetsTheFlagTogether) {
               -1);
 }
 
-TEST_F(EquipmentStoreTest, AFailureMidwayLeavesNeitherRecordNorFlag) {
+TEST_P(EquipmentStoreTest, AFailureMidwayLeavesNeitherRecordNorFlag) {
     const qint64 a = item("01");
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.hireOut(a, QStringLiteral("Ana"), 3, kToday), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_hire")), 0);
     EXPECT_FALSE(store.item(a)->onHire);
 
-    db.exec(QStringLiteral("DROP TRIGGER fail"));
+    TestSchool::dropTrigger(db, "fail");
     store.hireOut(a, QStringLiteral("Ana"), 3, kToday);
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER fail AFTER UPDATE OF onhire ON Equipment_Stock "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.takeBack(a, Outing::Hire, 20260312), DbError);
@@ -170,7 +169,7 @@ TEST_F(EquipmentStoreTest, AFailureMidwayLeavesNeitherRecordNorFlag) {
     EXPECT_TRUE(store.item(a)->onHire);
 }
 
-TEST_F(EquipmentStoreTest, ActionsOnAMissingOrDeletedItemAreRefused) {
+TEST_P(EquipmentStoreTest, ActionsOnAMissingOrDeletedItemAreRefused) {
     const qint64 gone = item("01");
     store.removeItem(gone);
     const qint64 never = 9999;
@@ -196,7 +195,7 @@ TEST_F(EquipmentStoreTest, ActionsOnAMissingOrDeletedItemAreRefused) {
         0);
 }
 
-TEST_F(EquipmentStoreTest, AReturnClosesEveryOpenRecordOfItsOwnKindOnly) {
+TEST_P(EquipmentStoreTest, AReturnClosesEveryOpenRecordOfItsOwnKindOnly) {
     const qint64 a = rows.stockItem({.type = suits, .onHire = true});
     const qint64 b = rows.stockItem({.type = suits, .onHire = true});
     // Old data may hold two open hires of one item, and open records of the other kinds.
@@ -225,7 +224,7 @@ TEST_F(EquipmentStoreTest, AReturnClosesEveryOpenRecordOfItsOwnKindOnly) {
     EXPECT_TRUE(store.item(b)->onHire);
 }
 
-TEST_F(EquipmentStoreTest, LentReturnedAndLentAgainShowsTheSecondLend) {
+TEST_P(EquipmentStoreTest, LentReturnedAndLentAgainShowsTheSecondLend) {
     const qint64 a = item("01");
     store.lendOut(a, QStringLiteral("Ben Ode"), 7, 20260301);
     store.takeBack(a, Outing::Lend, 20260305);
@@ -341,7 +340,7 @@ TEST(EquipmentFormatsTest, ShopIdsCountUpFromTheInitialNumberWithAtLeastTwoDigit
     }
 }
 
-TEST_F(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
+TEST_P(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
     const std::vector<qint64> nine = store.addItems({.type = suits,
                                                      .model = QStringLiteral("Diver's 5mm"),
                                                      .initialId = QStringLiteral("9"),
@@ -377,8 +376,8 @@ TEST_F(EquipmentStoreTest, AddingABatchNumbersTheShopIdsAndKeepsTheRest) {
     EXPECT_EQ(store.counts(suits).total, 55);
 }
 
-TEST_F(EquipmentStoreTest, ABatchFailingMidwayAddsNothing) {
-    db.exec(
+TEST_P(EquipmentStoreTest, ABatchFailingMidwayAddsNothing) {
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Equipment_Stock "
                        "WHEN NEW.shop_id = '05' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.addItems({.type = suits,
@@ -389,14 +388,14 @@ TEST_F(EquipmentStoreTest, ABatchFailingMidwayAddsNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 0);
 }
 
-TEST_F(EquipmentStoreTest, NothingIsAddedToATypeThatIsGone) {
+TEST_P(EquipmentStoreTest, NothingIsAddedToATypeThatIsGone) {
     store.removeType(suits);
     EXPECT_TRUE(
         store.addItems({.type = suits, .model = QStringLiteral("Fins"), .quantity = 3}).empty());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 0);
 }
 
-TEST_F(EquipmentStoreTest, ShopIdDuplicatesAreRefusedWithinTheTypeOnly) {
+TEST_P(EquipmentStoreTest, ShopIdDuplicatesAreRefusedWithinTheTypeOnly) {
     const qint64 fins = rows.equipmentType(QStringLiteral("Fins"));
     const qint64 a = item("WS-01");
     const qint64 b = item("WS-02");
@@ -434,7 +433,7 @@ TEST_F(EquipmentStoreTest, ShopIdDuplicatesAreRefusedWithinTheTypeOnly) {
     }
 }
 
-TEST_F(EquipmentStoreTest, ItemsAreListedByModelThenShopIdWithTheirPlaces) {
+TEST_P(EquipmentStoreTest, ItemsAreListedByModelThenShopIdWithTheirPlaces) {
     const qint64 b2 = item("02", QStringLiteral("B"));
     const qint64 a9 = item("09", QStringLiteral("a"));
     const qint64 none = item("05", QVariant());
@@ -456,7 +455,7 @@ TEST_F(EquipmentStoreTest, ItemsAreListedByModelThenShopIdWithTheirPlaces) {
     EXPECT_EQ(store.placed(suits, {b2})[0].position, 2);
 }
 
-TEST_F(EquipmentStoreTest, ServiceDaysAreSetAndCleared) {
+TEST_P(EquipmentStoreTest, ServiceDaysAreSetAndCleared) {
     const qint64 a = item("01");
     EXPECT_TRUE(store.setServiceDue(a, 20260415));
     EXPECT_EQ(store.item(a)->serviceDue, 20260415);
@@ -466,7 +465,7 @@ TEST_F(EquipmentStoreTest, ServiceDaysAreSetAndCleared) {
 
 // ---- Types ----------------------------------------------------------------------------------
 
-TEST_F(EquipmentStoreTest, MovingATypeSwapsItWithItsNeighbour) {
+TEST_P(EquipmentStoreTest, MovingATypeSwapsItWithItsNeighbour) {
     db.exec(QStringLiteral("DELETE FROM Equipment_type"));
     const qint64 a = rows.equipmentType(QStringLiteral("A"));
     const qint64 b = rows.equipmentType(QStringLiteral("B"));
@@ -487,7 +486,7 @@ TEST_F(EquipmentStoreTest, MovingATypeSwapsItWithItsNeighbour) {
     }
 }
 
-TEST_F(EquipmentStoreTest, AMoveNextToAGapInTheOrderMovesAndNumbersTheOrderAgain) {
+TEST_P(EquipmentStoreTest, AMoveNextToAGapInTheOrderMovesAndNumbersTheOrderAgain) {
     db.exec(QStringLiteral("DELETE FROM Equipment_type"));
     const qint64 a = rows.equipmentType(QStringLiteral("A"));
     const qint64 b = rows.equipmentType(QStringLiteral("B"));
@@ -502,12 +501,12 @@ TEST_F(EquipmentStoreTest, AMoveNextToAGapInTheOrderMovesAndNumbersTheOrderAgain
     EXPECT_EQ(typeOrder(), (QStringList{"C:1", "B:2", "A:3"}));
 }
 
-TEST_F(EquipmentStoreTest, ANewTypeNameIsStoredWithoutTheBlanksAroundIt) {
+TEST_P(EquipmentStoreTest, ANewTypeNameIsStoredWithoutTheBlanksAroundIt) {
     const qint64 added = store.addType(QStringLiteral("  Reef hook \t"), false);
     EXPECT_EQ(store.type(added)->name, QStringLiteral("Reef hook"));
 }
 
-TEST_F(EquipmentStoreTest, AddedTypesGoLastWithBackticksAndTheirHiddenFlag) {
+TEST_P(EquipmentStoreTest, AddedTypesGoLastWithBackticksAndTheirHiddenFlag) {
     rows.equipmentType(QStringLiteral("Fins"));
     rows.equipmentType(QStringLiteral("Mask"));
     rows.equipmentType(QStringLiteral("Torch"));
@@ -527,7 +526,7 @@ TEST_F(EquipmentStoreTest, AddedTypesGoLastWithBackticksAndTheirHiddenFlag) {
     EXPECT_FALSE(store.setTypeHidden(4242, true));
 }
 
-TEST_F(EquipmentStoreTest, DeletingATypeTakesItsItemsAndAllocationsAndClosesTheGap) {
+TEST_P(EquipmentStoreTest, DeletingATypeTakesItsItemsAndAllocationsAndClosesTheGap) {
     const qint64 fins = rows.equipmentType(QStringLiteral("Fins"));
     const qint64 masks = rows.equipmentType(QStringLiteral("Mask"));
     const qint64 torches = rows.equipmentType(QStringLiteral("Torch"));
@@ -572,12 +571,12 @@ TEST_F(EquipmentStoreTest, DeletingATypeTakesItsItemsAndAllocationsAndClosesTheG
     EXPECT_FALSE(store.removeType(suits));
 }
 
-TEST_F(EquipmentStoreTest, ADeletionFailingMidwayLeavesTypesItemsAndAllocations) {
+TEST_P(EquipmentStoreTest, ADeletionFailingMidwayLeavesTypesItemsAndAllocations) {
     const qint64 fins = rows.equipmentType(QStringLiteral("Fins"));
     const qint64 a = item("01");
     const SchoolRows::Dive trip = rows.loggedDive({});
     rows.allocation(trip.entry, a, trip.trip);
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE OF colorder ON Equipment_type "
                        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     EXPECT_THROW(store.removeType(suits), DbError);
@@ -591,7 +590,7 @@ TEST_F(EquipmentStoreTest, ADeletionFailingMidwayLeavesTypesItemsAndAllocations)
 
 // ---- History and what other windows ask -----------------------------------------------------
 
-TEST_F(EquipmentStoreTest, HistoryListsTripsAndFinishedOutingsNewestFirst) {
+TEST_P(EquipmentStoreTest, HistoryListsTripsAndFinishedOutingsNewestFirst) {
     const qint64 a = item("01");
     const qint64 other = item("02");
     const SchoolRows::Dive first =
@@ -627,7 +626,7 @@ TEST_F(EquipmentStoreTest, HistoryListsTripsAndFinishedOutingsNewestFirst) {
     EXPECT_FALSE(store.label(4242).has_value());
 }
 
-TEST_F(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen) {
+TEST_P(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen) {
     const qint64 hired = rows.stockItem({.type = suits, .onHire = true});
     rows.hire(hired, 20260305, -1, QStringLiteral("Ana Kim"));
     const qint64 lent = rows.stockItem({.type = suits, .onLend = true});
@@ -671,7 +670,7 @@ TEST_F(EquipmentStoreTest, ItemsOutOnADayAreThoseFlaggedWithAnOutingBegunByThen)
     }
 }
 
-TEST_F(EquipmentStoreTest, OverdueHiresAndLendsCountCalendarDays) {
+TEST_P(EquipmentStoreTest, OverdueHiresAndLendsCountCalendarDays) {
     const qint64 lent =
         rows.stockItem({.type = suits, .shopId = QStringLiteral("07"), .onLend = true});
     rows.lend(lent, 20260301, -1, QStringLiteral("Ben Ode"), 7);
@@ -707,7 +706,7 @@ TEST_F(EquipmentStoreTest, OverdueHiresAndLendsCountCalendarDays) {
     }
 }
 
-TEST_F(EquipmentStoreTest, ItemsDueForServiceIncludeDeletedOnes) {
+TEST_P(EquipmentStoreTest, ItemsDueForServiceIncludeDeletedOnes) {
     const qint64 due = rows.stockItem({.type = suits, .serviceDue = 20260310});
     const qint64 gone = rows.stockItem({.type = suits, .deleted = true, .serviceDue = 20260101});
     rows.stockItem({.type = suits, .serviceDue = 20260311});

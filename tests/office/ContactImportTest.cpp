@@ -229,7 +229,9 @@ protected:
     }
 };
 
-TEST_F(ContactFiles, BadFilesAreRefusedNamingFileAndLineAndNothingIsWritten) {
+DIVIZE_ON_BOTH_ENGINES(ContactFiles);
+
+TEST_P(ContactFiles, BadFilesAreRefusedNamingFileAndLineAndNothingIsWritten) {
     QByteArray unclosed = heading() + named("Ann") + "\"Bo,,,\r\n";
     QByteArray noEnd = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n"
                        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo\r\n";
@@ -268,7 +270,7 @@ TEST_F(ContactFiles, BadFilesAreRefusedNamingFileAndLineAndNothingIsWritten) {
     EXPECT_GT(kept, 0);
 }
 
-TEST_F(ContactFiles, TheFourthEmptyRowEndsTheImportAndWhatFollowsIsCounted) {
+TEST_P(ContactFiles, TheFourthEmptyRowEndsTheImportAndWhatFollowsIsCounted) {
     const QString source = file("book.csv", heading() + named("Ann") + kEmptyRow + named("Bo") +
                                               kEmptyRow + kEmptyRow + named("Cy") + kEmptyRow +
                                               named("Di") + kEmptyRow + named("Ed"));
@@ -285,7 +287,7 @@ TEST_F(ContactFiles, TheFourthEmptyRowEndsTheImportAndWhatFollowsIsCounted) {
     EXPECT_EQ(stored(), (QStringList{"Ann", "Bo", "Cy", "Ann", "Bo", "Cy"}));
 }
 
-TEST_F(ContactFiles, EncodingsQuotingAndUnwrittenColumns) {
+TEST_P(ContactFiles, EncodingsQuotingAndUnwrittenColumns) {
     // Windows-1252, as older mail programs write: "Müller", "Café €".
     QByteArray latin = heading() + "M\xfcller,m@reef.test" + QByteArray(16, ',') +
                        "Caf\xe9 \x80,\"one, two\r\n\"\"three\"\"\"\r\n";
@@ -313,7 +315,7 @@ TEST_F(ContactFiles, EncodingsQuotingAndUnwrittenColumns) {
               4);
 }
 
-TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
+TEST_P(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
     // A broken third record: the sample never gets there; the import does, and refuses it.
     const QString source = file("three.csv", heading() + kEmptyRow + named("Ann") + named("Bo") +
                                                "\"Cy,never closed\r\n");
@@ -330,7 +332,7 @@ TEST_F(ContactFiles, TheSampleReadsNoFurtherThanItsTwoContacts) {
 
 // A phone's export: 2.1 cards, names in quoted-printable UTF-8, and a photo with each that is
 // on its own longer than a card may be.
-TEST_F(ContactFiles, APhoneExportIsImportedWithoutItsPhotos) {
+TEST_P(ContactFiles, APhoneExportIsImportedWithoutItsPhotos) {
     QByteArray photo = "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n";
     while (photo.size() < VCardReader::kMaxCardBytes + VCardReader::kMaxCardBytes / 2) {
         photo += "  /9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAP//////////////////////////////////\r\n";
@@ -360,7 +362,7 @@ TEST_F(ContactFiles, APhoneExportIsImportedWithoutItsPhotos) {
     EXPECT_EQ(stored("email"), (QStringList{"ayse@reef.test", "", ""}));
 }
 
-TEST_F(ContactFiles, CardsWithoutANameAreCountedNotStored) {
+TEST_P(ContactFiles, CardsWithoutANameAreCountedNotStored) {
     const QString source =
         file("cards.vcf",
              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nEND:VCARD\r\n"
@@ -374,9 +376,9 @@ TEST_F(ContactFiles, CardsWithoutANameAreCountedNotStored) {
                              "company were not imported."));
 }
 
-TEST_F(ContactFiles, AFailureMidwayNamesTheRecordAndAddsNothing) {
+TEST_P(ContactFiles, AFailureMidwayNamesTheRecordAndAddsNothing) {
     rows->contact(QStringLiteral("Kept"));
-    db->exec(QStringLiteral("CREATE TRIGGER test_failure BEFORE INSERT ON contacts "
+    TestSchool::trigger(*db,QStringLiteral("CREATE TRIGGER test_failure BEFORE INSERT ON contacts "
                             "WHEN NEW.displayname = 'Cy' BEGIN SELECT RAISE(ABORT, 'disk full'); "
                             "END"));
     const QString source =
@@ -392,7 +394,7 @@ TEST_F(ContactFiles, AFailureMidwayNamesTheRecordAndAddsNothing) {
     }
     EXPECT_EQ(stored(), QStringList{"Kept"});
     // The connection is left with no transaction open: the next write goes through.
-    db->exec(QStringLiteral("DROP TRIGGER test_failure"));
+    TestSchool::dropTrigger(*db, "test_failure");
     ContactImport::importFile(*db, ContactFileKind::Csv, source);
     EXPECT_EQ(count(), 5);
 }

@@ -4,6 +4,7 @@
 namespace {
 
 using ContactStoreTest = OfficeStoreTest;
+DIVIZE_ON_BOTH_ENGINES(ContactStoreTest);
 
 TEST(ContactGroups, EveryNameHasItsGroup) {
     const struct {
@@ -43,7 +44,7 @@ TEST(ContactGroups, TheTelephoneLineFallsBackToTheMobile) {
     EXPECT_EQ(ContactStore::telephoneLine(QString(), QString()), QStringLiteral("Tel: none"));
 }
 
-TEST_F(ContactStoreTest, AWholeContactIsStoredAndReadBack) {
+TEST_P(ContactStoreTest, AWholeContactIsStoredAndReadBack) {
     Contact c;
     c.displayname = QStringLiteral("Harbour Master");
     c.contactname = QStringLiteral("Ana O'Neil");
@@ -66,16 +67,15 @@ TEST_F(ContactStoreTest, AWholeContactIsStoredAndReadBack) {
     EXPECT_EQ(listed->mobile, c.mobile);
 }
 
-TEST_F(ContactStoreTest, AnUpdateWritesOnlyWhatChanged) {
+TEST_P(ContactStoreTest, AnUpdateWritesOnlyWhatChanged) {
     const qint64 id = rows->contact(QStringLiteral("Boat Yard"), QStringLiteral("555"));
-    db->exec(QStringLiteral("UPDATE contacts SET address = 'Pier 4' || char(10) || 'North', "
-                            "fax = NULL WHERE id = ?"),
-             {id});
+    db->exec(QStringLiteral("UPDATE contacts SET address = ?, fax = NULL WHERE id = ?"),
+             {QStringLiteral("Pier 4\nNorth"), id});
     const Contact stored = *ContactStore(*db).find(id);
     Contact edited = stored;
     edited.telephone = QStringLiteral("556");
     // A column the user did not change keeps its stored form (here a bare LF and a Null).
-    db->exec(
+    TestSchool::trigger(*db,
         QStringLiteral("CREATE TRIGGER only_telephone BEFORE UPDATE OF displayname, "
                        "contactname, company, mobile, fax, email, address, notes ON contacts "
                        "BEGIN SELECT RAISE(ABORT, 'an unchanged column was written'); END"));
@@ -89,7 +89,7 @@ TEST_F(ContactStoreTest, AnUpdateWritesOnlyWhatChanged) {
     EXPECT_FALSE(ContactStore(*db).remove(id));
 }
 
-TEST_F(ContactStoreTest, EveryContactIsListedInOnePass) {
+TEST_P(ContactStoreTest, EveryContactIsListedInOnePass) {
     for (const char* name : {"apple", "", " Blue", "Émile", "zulu"}) {
         rows->contact(QString::fromUtf8(name));
     }

@@ -12,7 +12,9 @@ protected:
     static QDate d(int y, int m, int day) { return QDate(y, m, day); }
 };
 
-TEST_F(DiaryStoreTest, ALendIsOverdueByCalendarDaysOnlyUpToToday) {
+DIVIZE_ON_BOTH_ENGINES(DiaryStoreTest);
+
+TEST_P(DiaryStoreTest, ALendIsOverdueByCalendarDaysOnlyUpToToday) {
     const qint64 item = rows->stockItem();
     rows->lend({.item = item, .date = 20260301, .days = 7});
     const QDate today = d(2026, 3, 20);
@@ -42,7 +44,7 @@ TEST_F(DiaryStoreTest, ALendIsOverdueByCalendarDaysOnlyUpToToday) {
     }
 }
 
-TEST_F(DiaryStoreTest, AHireOverTheEndOfFebruaryCountsCalendarDays) {
+TEST_P(DiaryStoreTest, AHireOverTheEndOfFebruaryCountsCalendarDays) {
     const qint64 item = rows->stockItem({.type = 2, .model = QStringLiteral("Mk2"), .shopId = {}});
     rows->hire({.item = item, .date = 20230227, .days = 3, .person = QStringLiteral("Reef Club")});
     // 27 February to 3 March 2023 is four days, not the 76 that subtracting the numbers gives.
@@ -60,7 +62,7 @@ TEST_F(DiaryStoreTest, AHireOverTheEndOfFebruaryCountsCalendarDays) {
     EXPECT_TRUE(DiaryStore(*db).overdueHires(d(2023, 3, 2)).empty());
 }
 
-TEST_F(DiaryStoreTest, ReturnedLendsAndDeletedItemsAreNeverOverdue) {
+TEST_P(DiaryStoreTest, ReturnedLendsAndDeletedItemsAreNeverOverdue) {
     const qint64 returned = rows->stockItem({.shopId = QStringLiteral("R1")});
     rows->lend({.item = returned, .date = 20260301, .days = 1, .endDate = 20260305});
     const qint64 deleted = rows->stockItem({.shopId = QStringLiteral("D1"), .deleted = true});
@@ -74,7 +76,7 @@ TEST_F(DiaryStoreTest, ReturnedLendsAndDeletedItemsAreNeverOverdue) {
     EXPECT_TRUE(DiaryStore(*db).overdueHires(d(2026, 3, 10)).empty());
 }
 
-TEST_F(DiaryStoreTest, AnItemIsNamedByWhatItHas) {
+TEST_P(DiaryStoreTest, AnItemIsNamedByWhatItHas) {
     const struct {
         QVariant model;
         QVariant shopId;
@@ -102,7 +104,8 @@ TEST_F(DiaryStoreTest, AnItemIsNamedByWhatItHas) {
     }
 }
 
-TEST_F(DiaryStoreTest, StoredValuesThatAreNoDateOrNoNumberDoNotStopTheFill) {
+TEST_P(DiaryStoreTest, StoredValuesThatAreNoDateOrNoNumberDoNotStopTheFill) {
+    DIVIZE_FILE_ONLY_VALUES();
     const qint64 item = rows->stockItem();
     // A start that is no date is left out; the rows after it still show.
     rows->lend({.item = item, .date = 20260231, .days = 1});
@@ -128,7 +131,7 @@ TEST_F(DiaryStoreTest, StoredValuesThatAreNoDateOrNoNumberDoNotStopTheFill) {
     EXPECT_EQ(DiaryFormats::wholeDays(QStringLiteral("1e9999")), 0);
 }
 
-TEST_F(DiaryStoreTest, ServiceDatesFromTheirDayOnDeletedItemsIncluded) {
+TEST_P(DiaryStoreTest, ServiceDatesFromTheirDayOnDeletedItemsIncluded) {
     rows->stockItem(
         {.model = QStringLiteral("Drift"), .shopId = QStringLiteral("A1"), .serviceDue = 20260310});
     rows->stockItem({.type = 2,
@@ -171,7 +174,7 @@ TEST_F(DiaryStoreTest, ServiceDatesFromTheirDayOnDeletedItemsIncluded) {
     }
 }
 
-TEST_F(DiaryStoreTest, TripsByTypeOrderAndTimeWithTheirSites) {
+TEST_P(DiaryStoreTest, TripsByTypeOrderAndTimeWithTheirSites) {
     db->exec(QStringLiteral("DELETE FROM trip_types"));
     const qint64 night = rows->tripType(QStringLiteral("Night Dive"), 2);
     const qint64 boat = rows->tripType(QStringLiteral("Boat Dive"), 1);
@@ -214,7 +217,7 @@ TEST_F(DiaryStoreTest, TripsByTypeOrderAndTimeWithTheirSites) {
                                               "Dive Sites:\nWall\n\n"));
 }
 
-TEST_F(DiaryStoreTest, ANumberOfDivesOutsideOneToFourReadsAsTwo) {
+TEST_P(DiaryStoreTest, ANumberOfDivesOutsideOneToFourReadsAsTwo) {
     const qint64 a = rows->site(QStringLiteral("A"));
     const qint64 b = rows->site(QStringLiteral("B"));
     const qint64 c = rows->site(QStringLiteral("C"));
@@ -231,6 +234,9 @@ TEST_F(DiaryStoreTest, ANumberOfDivesOutsideOneToFourReadsAsTwo) {
         {4, {"A", "B", "C"}},  // the fourth site does not exist
     };
     for (const auto& t : cases) {
+        if (GetParam() == SchoolEngine::Server && !serverHolds(t.nodives)) {
+            continue;  // only an old file's untyped column holds it
+        }
         db->exec(QStringLiteral("DELETE FROM dives"));
         rows->trip(
             {.date = QStringLiteral("20260704"), .nodives = t.nodives, .sites = {a, b, c, 12345}});
@@ -240,7 +246,7 @@ TEST_F(DiaryStoreTest, ANumberOfDivesOutsideOneToFourReadsAsTwo) {
     }
 }
 
-TEST_F(DiaryStoreTest, ADayWithoutTripsOrTripTypesSaysSo) {
+TEST_P(DiaryStoreTest, ADayWithoutTripsOrTripTypesSaysSo) {
     rows->trip({.date = QStringLiteral("20260704")});
     for (bool withTypes : {true, false}) {
         if (!withTypes) {
@@ -254,7 +260,7 @@ TEST_F(DiaryStoreTest, ADayWithoutTripsOrTripTypesSaysSo) {
     }
 }
 
-TEST_F(DiaryStoreTest, TheFirstTripOfATypeAndTimeIsTheOneCounted) {
+TEST_P(DiaryStoreTest, TheFirstTripOfATypeAndTimeIsTheOneCounted) {
     rows->trip({.date = QStringLiteral("20260704"), .entries = 2});
     rows->trip({.date = QStringLiteral("20260704"), .time = QStringLiteral("am"), .entries = 5});
     const std::vector<DiaryTrip> trips = DiaryStore(*db).trips(d(2026, 7, 4));
@@ -263,7 +269,7 @@ TEST_F(DiaryStoreTest, TheFirstTripOfATypeAndTimeIsTheOneCounted) {
     EXPECT_EQ(trips[0].time, QStringLiteral("AM"));
 }
 
-TEST_F(DiaryStoreTest, RowsStandInTheirOrder) {
+TEST_P(DiaryStoreTest, RowsStandInTheirOrder) {
     const qint64 item = rows->stockItem({.serviceDue = 20260301});
     rows->hire({.item = item, .date = 20260301, .days = 1, .person = QStringLiteral("Hirer")});
     rows->lend({.item = item, .date = 20260302, .days = 1, .person = QStringLiteral("Later")});

@@ -4,8 +4,9 @@
 namespace {
 
 using EmergencyStoreTest = OfficeStoreTest;
+DIVIZE_ON_BOTH_ENGINES(EmergencyStoreTest);
 
-TEST_F(EmergencyStoreTest, TheTextsThatComeWithTheDatabase) {
+TEST_P(EmergencyStoreTest, TheTextsThatComeWithTheDatabase) {
     EmergencyStore store(*db);
     const std::vector<Choice> areas = store.areas();
     ASSERT_EQ(areas.size(), 6u);
@@ -18,7 +19,7 @@ TEST_F(EmergencyStoreTest, TheTextsThatComeWithTheDatabase) {
     }
 }
 
-TEST_F(EmergencyStoreTest, OfTwoRowsOfOneKindTheFirstIsShownAndSaved) {
+TEST_P(EmergencyStoreTest, OfTwoRowsOfOneKindTheFirstIsShownAndSaved) {
     db->exec(QStringLiteral("DELETE FROM emergency"));
     const qint64 first =
         db->insert(QStringLiteral("INSERT INTO emergency (type, text) VALUES ('OTHER', 'first')"));
@@ -38,7 +39,7 @@ TEST_F(EmergencyStoreTest, OfTwoRowsOfOneKindTheFirstIsShownAndSaved) {
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM emergency")).toInt(), 2);
 }
 
-TEST_F(EmergencyStoreTest, AreasAreReadAndWrittenByTheirId) {
+TEST_P(EmergencyStoreTest, AreasAreReadAndWrittenByTheirId) {
     EmergencyStore store(*db);
     const qint64 europe = store.areas()[2].value;
     EXPECT_TRUE(store.saveArea(europe, QStringLiteral("112\r\nDAN Europe")));

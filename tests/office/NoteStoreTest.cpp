@@ -7,6 +7,7 @@
 namespace {
 
 using NoteStoreTest = OfficeStoreTest;
+DIVIZE_ON_BOTH_ENGINES(NoteStoreTest);
 
 std::vector<qint64> ids(const std::vector<Note>& notes) {
     std::vector<qint64> list;
@@ -16,7 +17,7 @@ std::vector<qint64> ids(const std::vector<Note>& notes) {
     return list;
 }
 
-TEST_F(NoteStoreTest, AllNotesNewestDayFirstThenBySubject) {
+TEST_P(NoteStoreTest, AllNotesNewestDayFirstThenBySubject) {
     const qint64 fifth = rows->note(20260305, QStringLiteral("Fifth"));
     const qint64 seventhB = rows->note(20260307, QStringLiteral("beta"));
     const qint64 seventhA = rows->note(20260307, QStringLiteral("Alpha"));
@@ -26,7 +27,7 @@ TEST_F(NoteStoreTest, AllNotesNewestDayFirstThenBySubject) {
               (std::vector<qint64>{seventhA, seventhB, seventhE, sixth, fifth}));
 }
 
-TEST_F(NoteStoreTest, ANoteJoinsTheListWhereTheListWouldHaveIt) {
+TEST_P(NoteStoreTest, ANoteJoinsTheListWhereTheListWouldHaveIt) {
     // Subjects that differ in case, accents, digits and script, some equal to the collation.
     const QStringList subjects = {"apple",   "Apple", "Äpfel",    "zebra", "Zoë",   "10 tanks",
                                   "9 tanks", "",      "Ölfilter", "Ωmega", "omega", "apple"};
@@ -54,7 +55,7 @@ TEST_F(NoteStoreTest, ANoteJoinsTheListWhereTheListWouldHaveIt) {
     }
 }
 
-TEST_F(NoteStoreTest, TextsAreStoredExactly) {
+TEST_P(NoteStoreTest, TextsAreStoredExactly) {
     const QString subject = QStringLiteral("O'Brien's \"50%\" refund – Ørsted ✓ 東京");
     const QString text =
         QStringLiteral("Line one\r\nLine 'two' with %d and %%\r\n\r\nΑβγ").repeated(500);
@@ -67,7 +68,7 @@ TEST_F(NoteStoreTest, TextsAreStoredExactly) {
     EXPECT_FALSE(note->urgent);
 }
 
-TEST_F(NoteStoreTest, UrgencyAndDeletionSayWhetherTheNoteWasThere) {
+TEST_P(NoteStoreTest, UrgencyAndDeletionSayWhetherTheNoteWasThere) {
     const qint64 id = rows->note(20260301, QStringLiteral("Tanks"));
     NoteStore notes(*db);
     EXPECT_TRUE(notes.setUrgent(id, true));
@@ -81,7 +82,7 @@ TEST_F(NoteStoreTest, UrgencyAndDeletionSayWhetherTheNoteWasThere) {
     EXPECT_FALSE(notes.find(id));
 }
 
-TEST_F(NoteStoreTest, AnyStoredTruthIsUrgentAndNullTextsReadEmpty) {
+TEST_P(NoteStoreTest, AnyStoredTruthIsUrgentAndNullTextsReadEmpty) {
     const qint64 one = rows->note(20260301, QStringLiteral("a"), {}, 1);
     const qint64 minus = rows->note(20260301, QStringLiteral("b"), {}, -1);
     const qint64 zero = rows->note(20260301, QStringLiteral("c"), {}, 0);
@@ -98,7 +99,7 @@ TEST_F(NoteStoreTest, AnyStoredTruthIsUrgentAndNullTextsReadEmpty) {
     EXPECT_TRUE(day[2].urgent);
 }
 
-TEST_F(NoteStoreTest, AFailedInsertStoresNothingAndSaysSo) {
+TEST_P(NoteStoreTest, AFailedInsertStoresNothingAndSaysSo) {
     failOn("INSERT", "notes");
     EXPECT_THROW(NoteStore(*db).insert(20260301, QStringLiteral("x"), QStringLiteral("y")),
                  DbError);

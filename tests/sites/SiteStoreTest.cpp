@@ -6,18 +6,14 @@
 
 #include "sites/SiteStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class SiteStoreTest : public ::testing::Test {
+class SiteStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     qint64 site(const char* name, const char* area = "North Reef", const char* country = "Malta") {
         return rows.site(QString::fromUtf8(name), QString::fromUtf8(area),
@@ -44,14 +40,17 @@ protected:
         }
         return all;
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     SiteStore store{db};
 };
 
-TEST_F(SiteStoreTest, TheLogListsEachDiveAtTheSiteUpToTheTripsNumberOfDives) {
+DIVIZE_ON_BOTH_ENGINES(SiteStoreTest);
+
+TEST_P(SiteStoreTest, TheLogListsEachDiveAtTheSiteUpToTheTripsNumberOfDives) {
     const qint64 s = site("Blue Hole");
     const qint64 x = site("Elsewhere");
     const struct {
@@ -76,7 +75,12 @@ TEST_F(SiteStoreTest, TheLogListsEachDiveAtTheSiteUpToTheTripsNumberOfDives) {
         {"20260109", 1, {s, s, -1, -1}, 1, {1}},
     };
     std::vector<SiteDive> expected;
+    size_t held = 0;
     for (const auto& t : trips) {
+        if (GetParam() == SchoolEngine::Server && !serverHolds(t.nodives)) {
+            continue;  // only an old file's untyped column holds it
+        }
+        held += t.listed.size();
         const qint64 trip = rows.trip({.date = QLatin1String(t.date),
                                        .tripType = 2,
                                        .nodives = t.nodives,
@@ -92,13 +96,13 @@ TEST_F(SiteStoreTest, TheLogListsEachDiveAtTheSiteUpToTheTripsNumberOfDives) {
         return a.diveNumber != b.diveNumber ? a.diveNumber < b.diveNumber : a.date > b.date;
     });
     const std::vector<SiteDive> listed = store.dives(s);
-    ASSERT_EQ(listed.size(), 7u);
+    ASSERT_EQ(listed.size(), held);
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(listed.front().date, QStringLiteral("20260109"));
     EXPECT_TRUE(store.dives(site("Unvisited")).empty());
 }
 
-TEST_F(SiteStoreTest, CountriesAreasAndSitesComeInTheUsersOrderWithApostrophesAndAnyCase) {
+TEST_P(SiteStoreTest, CountriesAreasAndSitesComeInTheUsersOrderWithApostrophesAndAnyCase) {
     site("Reef`s End", "Bay of St. Paul's", "Côte d'Ivoire");
     site("Ansa", "Bay of St. Paul's", "Côte d'Ivoire");
     site("Zebra Wall", "Cirkewwa", "Malta");
@@ -129,7 +133,7 @@ TEST_F(SiteStoreTest, CountriesAreasAndSitesComeInTheUsersOrderWithApostrophesAn
     EXPECT_EQ(names(store.sites(QString(), QString())), QStringList{QStringLiteral("Nowhere")});
 }
 
-TEST_F(SiteStoreTest, TheListsLeaveOutTheSiteBeingDeleted) {
+TEST_P(SiteStoreTest, TheListsLeaveOutTheSiteBeingDeleted) {
     const qint64 only = site("Only One", "Lonely Bay", "Fiji");
     site("Blue Hole", "Dwejra", "Malta");
     const qint64 arch = site("Arch", "Dwejra", "Malta");
@@ -139,7 +143,7 @@ TEST_F(SiteStoreTest, TheListsLeaveOutTheSiteBeingDeleted) {
               QStringList{QStringLiteral("Blue Hole")});
 }
 
-TEST_F(SiteStoreTest, DeletingHandsEveryTripToTheReplacementInAllFourColumns) {
+TEST_P(SiteStoreTest, DeletingHandsEveryTripToTheReplacementInAllFourColumns) {
     for (int i = 0; i < 4; ++i) {
         site("Filler");
     }
@@ -181,12 +185,12 @@ TEST_F(SiteStoreTest, DeletingHandsEveryTripToTheReplacementInAllFourColumns) {
     EXPECT_FALSE(store.remove(five, keep));
 }
 
-TEST_F(SiteStoreTest, AFailureMidwayThroughADeletionChangesNothing) {
+TEST_P(SiteStoreTest, AFailureMidwayThroughADeletionChangesNothing) {
     const qint64 doomed = site("Doomed");
     const qint64 keep = site("Keeper");
     rows.trip({.sites = {doomed, doomed, doomed, doomed}});
     rows.trip({.sites = {keep, doomed, -1, -1}});
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER no_deleting BEFORE DELETE ON dive_sites BEGIN "
                        "SELECT RAISE(ABORT, 'refused by test'); END"));
     const auto dives = table("dives");
@@ -196,11 +200,14 @@ TEST_F(SiteStoreTest, AFailureMidwayThroughADeletionChangesNothing) {
     EXPECT_EQ(table("dive_sites"), sites);
 }
 
-TEST_F(SiteStoreTest, SavingWritesOnlyTheFieldsThatChanged) {
+TEST_P(SiteStoreTest, SavingWritesOnlyTheFieldsThatChanged) {
     const qint64 id = site("Blue Hole");
-    db.exec(QStringLiteral("UPDATE dive_sites SET comments = ?, difficulty = 7, max_depth = '18m' "
+    // A value the window cannot show is kept as it is: an old file may hold text there.
+    const QVariant depth = GetParam() == SchoolEngine::Server ? QVariant(18.5)
+                                                              : QVariant(QStringLiteral("18m"));
+    db.exec(QStringLiteral("UPDATE dive_sites SET comments = ?, difficulty = 7, max_depth = ? "
                            "WHERE id = ?"),
-            {QStringLiteral("Line one\r\nLine two"), Db::id(id)});
+            {QStringLiteral("Line one\r\nLine two"), depth, Db::id(id)});
     const Site stored = *store.find(id);
     EXPECT_TRUE(stored.ave_depth.isNull());
     const auto before = table("dive_sites");
@@ -215,7 +222,7 @@ TEST_F(SiteStoreTest, SavingWritesOnlyTheFieldsThatChanged) {
     EXPECT_EQ(now.gps, edited.gps);
     EXPECT_EQ(now.ave_vis.toInt(), 20);
     EXPECT_TRUE(now.ave_depth.isNull());
-    EXPECT_EQ(now.max_depth, QVariant(QStringLiteral("18m")));
+    EXPECT_EQ(now.max_depth, depth);
     EXPECT_EQ(now.difficulty.toInt(), 7);
     EXPECT_EQ(now.comments, QStringLiteral("Line one\r\nLine two"));
 
@@ -223,7 +230,7 @@ TEST_F(SiteStoreTest, SavingWritesOnlyTheFieldsThatChanged) {
     EXPECT_FALSE(store.update(now, edited));
 }
 
-TEST_F(SiteStoreTest, PhotosSayWhichHoldAPictureWithoutReadingThem) {
+TEST_P(SiteStoreTest, PhotosSayWhichHoldAPictureWithoutReadingThem) {
     const qint64 s = site("Blue Hole");
     const qint64 a = rows.sitePhoto(s, "one");
     const qint64 b = rows.sitePhoto(s, QByteArray());

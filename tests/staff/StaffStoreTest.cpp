@@ -7,18 +7,14 @@
 #include "dives/DiveLogStore.h"
 #include "staff/StaffStore.h"
 #include "store/Database.h"
+#include "support/TestSchool.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "support/SchoolRows.h"
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class StaffStoreTest : public ::testing::Test {
+class StaffStoreTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     qint64 member(const char* first, const char* last, qint64 type = 1, bool onStaff = true) {
         return rows.staff({.first = QString::fromUtf8(first),
@@ -47,14 +43,17 @@ protected:
         }
         return list;
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     StaffStore store{db};
 };
 
-TEST_F(StaffStoreTest, MembersOfARoleComeOnStaffFirstThenByLastName) {
+DIVIZE_ON_BOTH_ENGINES(StaffStoreTest);
+
+TEST_P(StaffStoreTest, MembersOfARoleComeOnStaffFirstThenByLastName) {
     member("Zoe", "Pym", 1, false);
     member("Ali", "Öztürk");
     member("Bo", "Adams", 1, false);
@@ -72,7 +71,7 @@ TEST_F(StaffStoreTest, MembersOfARoleComeOnStaffFirstThenByLastName) {
     EXPECT_EQ(store.staffTypes().size(), 5u);
 }
 
-TEST_F(StaffStoreTest, AMemberIsAddedReadAndSavedWithOnlyWhatChanged) {
+TEST_P(StaffStoreTest, AMemberIsAddedReadAndSavedWithOnlyWhatChanged) {
     StaffMember m;
     m.first_name = QStringLiteral("Mara");
     m.last_name = QStringLiteral("D'Souza 100%_");
@@ -110,7 +109,7 @@ TEST_F(StaffStoreTest, AMemberIsAddedReadAndSavedWithOnlyWhatChanged) {
     EXPECT_FALSE(store.storePhoto(id, QString(), QByteArray("x")));
 }
 
-TEST_F(StaffStoreTest, AnInstructorOfACourseRunIsNotDeleted) {
+TEST_P(StaffStoreTest, AnInstructorOfACourseRunIsNotDeleted) {
     const qint64 ivo = member("Ivo", "Tran");
     rows.run({.instructor = ivo});
     rows.staffAgency(ivo, rows.agency(), QStringLiteral("1"));
@@ -120,7 +119,7 @@ TEST_F(StaffStoreTest, AnInstructorOfACourseRunIsNotDeleted) {
     EXPECT_EQ(table("staff") + table("staff_agencies"), before);
 }
 
-TEST_F(StaffStoreTest, DeletingAMemberUnlinksTheRosterAndDropsAgenciesAndQualifications) {
+TEST_P(StaffStoreTest, DeletingAMemberUnlinksTheRosterAndDropsAgenciesAndQualifications) {
     const qint64 ivo = member("Ivo", "Tran");
     const qint64 kim = member("Kim", "Lee");
     const qint64 agency = rows.agency();
@@ -148,14 +147,14 @@ TEST_F(StaffStoreTest, DeletingAMemberUnlinksTheRosterAndDropsAgenciesAndQualifi
     EXPECT_EQ(store.remove(ivo), StaffStore::Removal::Missing);
 }
 
-TEST_F(StaffStoreTest, ADeletionFailingMidwayLeavesEveryRow) {
+TEST_P(StaffStoreTest, ADeletionFailingMidwayLeavesEveryRow) {
     const qint64 ivo = member("Ivo", "Tran");
     rows.staffAgency(ivo, rows.agency(), QStringLiteral("1"));
     rows.qualification(ivo, rows.course(rows.agency(QStringLiteral("Other"))));
     rows.loggedDive({.staffMember = ivo});
     const QStringList before = table("staff") + table("staff_agencies") +
                                table("staff_qualifications") + table("triplist");
-    db.exec(
+    TestSchool::trigger(db,
         QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON staff "
                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(store.remove(ivo), DbError);
@@ -164,7 +163,7 @@ TEST_F(StaffStoreTest, ADeletionFailingMidwayLeavesEveryRow) {
               before);
 }
 
-TEST_F(StaffStoreTest, AnAgencyTwiceIsRefusedAQualificationTwiceIsNot) {
+TEST_P(StaffStoreTest, AnAgencyTwiceIsRefusedAQualificationTwiceIsNot) {
     const qint64 ivo = member("Ivo", "Tran");
     const qint64 reef = rows.agency(QStringLiteral("Reef"));
     const qint64 deep = rows.agency(QStringLiteral("Deep"));
@@ -200,7 +199,7 @@ TEST_F(StaffStoreTest, AnAgencyTwiceIsRefusedAQualificationTwiceIsNot) {
     EXPECT_EQ(list[0].id, q2);
 }
 
-TEST_F(StaffStoreTest, TheDiveLogHoldsTheMembersDivedDivesWithTheirSites) {
+TEST_P(StaffStoreTest, TheDiveLogHoldsTheMembersDivedDivesWithTheirSites) {
     const qint64 ivo = member("Ivo", "Tran");
     const qint64 blue = rows.site(QStringLiteral("Blue Hole"));
     const qint64 wreck = rows.site(QStringLiteral("Wreck"));
@@ -222,7 +221,7 @@ TEST_F(StaffStoreTest, TheDiveLogHoldsTheMembersDivedDivesWithTheirSites) {
                                   "20250101/1/Blue Hole"}));
 }
 
-TEST_F(StaffStoreTest, InstructorListsFollowTheAgencyRows) {
+TEST_P(StaffStoreTest, InstructorListsFollowTheAgencyRows) {
     const qint64 reef = rows.agency(QStringLiteral("Reef"));
     const qint64 deep = rows.agency(QStringLiteral("Deep"));
     const qint64 zed = member("Al", "Zed");
