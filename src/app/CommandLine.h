@@ -16,6 +16,8 @@ struct Parsed {
     Action action = Action::Run;
     QString output;
     QString databasePath;  // absolute; empty for the usual database
+    QString server;        // a school server's connection; empty for a school file
+    QString copyToServer;  // copy the school file to this server and end
 };
 
 // `arguments` as the process got them, the program's own name first. The options Qt's own

@@ -9,7 +9,17 @@ class QWidget;
 class Messages {
 public:
     enum class Icon { None, Information, Warning, Question, Critical };
-    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+    // TryAgainUseFileQuit: "Try Again" (Retry), "Use the School File" (Ignore), "Quit" (Abort),
+    // for a school server that cannot be reached at start-up.
+    enum class Buttons {
+        Ok,
+        OkCancel,
+        YesNo,
+        YesNoCancel,
+        AbortRetryIgnore,
+        RetryCancel,
+        TryAgainUseFileQuit
+    };
     enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
 
     struct Box {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 Messages::Answer QtMessages::show(const Box& box, QWidget* parent) {
     QMessageBox mb(parent ? parent : QApplication::activeWindow());
@@ -42,6 +43,14 @@ Messages::Answer QtMessages::show(const Box& box, QWidget* parent) {
             break;
         case Buttons::RetryCancel:
             mb.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+            break;
+        case Buttons::TryAgainUseFileQuit:
+            mb.setStandardButtons(QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::Abort);
+            mb.button(QMessageBox::Retry)->setText(QStringLiteral("&Try Again"));
+            mb.button(QMessageBox::Ignore)->setText(QStringLiteral("&Use the School File"));
+            mb.button(QMessageBox::Abort)->setText(QStringLiteral("&Quit"));
+            mb.setDefaultButton(QMessageBox::Retry);
+            mb.setEscapeButton(QMessageBox::Abort);
             break;
     }
     switch (mb.exec()) {

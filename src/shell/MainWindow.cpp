@@ -39,7 +39,8 @@ QVector<QIcon> loadIcons() {
 }  // namespace
 
 MainWindow::MainWindow(Services& services, Settings& settings, const QString& programFolder,
-                       const EntryRegistry& entries, const QString& databasePath)
+                       const EntryRegistry& entries, const QString& databasePath,
+                       Database::Engine engine)
     : services_(services), settings_(settings), entries_(entries) {
     loadResources();
     setObjectName(QStringLiteral("main"));
@@ -75,7 +76,7 @@ MainWindow::MainWindow(Services& services, Settings& settings, const QString& pr
     StatusBar1->addWidget(lblCustomerCount, 1);
     setStatusBar(StatusBar1);
 
-    workspace_ = new Workspace(*mdiArea, services_, settings_, programFolder, databasePath);
+    workspace_ = new Workspace(*mdiArea, services_, settings_, programFolder, databasePath, engine);
     connect(workspace_, &Workspace::customerCountChanged, this, &MainWindow::refreshCustomerCount);
     for (auto it = entries_.windows().cbegin(); it != entries_.windows().cend(); ++it) {
         workspace_->registerWindow(it.key(), it.value());

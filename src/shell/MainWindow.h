@@ -5,6 +5,7 @@
 
 #include "platform/Services.h"
 #include "shell/EntryRegistry.h"
+#include "store/Database.h"
 
 class MdiBackground;
 class NavigationBar;
@@ -24,7 +25,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(Services& services, Settings& settings, const QString& programFolder,
-               const EntryRegistry& entries, const QString& databasePath = {});
+               const EntryRegistry& entries, const QString& databasePath = {},
+               Database::Engine engine = Database::Engine::File);
     ~MainWindow() override;
 
     Workspace& workspace() { return *workspace_; }

@@ -33,6 +33,20 @@ StartUp::~StartUp() {
 }
 
 StartUp::Result StartUp::run() {
+    if (!server_.isEmpty()) {
+        switch (reachServer()) {
+            case Reach::Reached:
+                break;
+            case Reach::UseFile:
+                server_.clear();
+                break;
+            case Reach::Quit:
+                return Result::Declined;
+        }
+    }
+    if (!server_.isEmpty()) {
+        return runOn(server_, Database::Engine::Server);
+    }
     if (databasePath_.isEmpty()) {
         const DataLocation::Choice place = DataLocation::choose(programFolder_);
         if (!place.besideProgram) {
@@ -56,9 +70,13 @@ StartUp::Result StartUp::run() {
             return Result::CannotStart;
     }
 
+    return runOn(databasePath_, Database::Engine::File);
+}
+
+StartUp::Result StartUp::runOn(const QString& where, Database::Engine engine) {
     // The main window is made hidden; the program folder is recorded in its workspace.
-    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_, entries_,
-                                         databasePath_);
+    main_ = std::make_unique<MainWindow>(services_, settings_, programFolder_, entries_, where,
+                                         engine);
     main_->workspace().state().dataLocationNote = dataLocationNote_;
     connect(main_.get(), &MainWindow::quitRequested, this, &StartUp::quitRequested);
 
@@ -100,6 +118,57 @@ Messages::Answer StartUp::ask(const Messages::Box& box) {
     return answer;
 }
 
+StartUp::Reach StartUp::reachServer() {
+    for (;;) {
+        const Database server(server_, Database::Engine::Server);
+        QString reason;
+        QString text;
+        switch (server.check(&reason)) {
+            case Database::State::Ready:
+                return Reach::Reached;
+            case Database::State::Empty:
+                if (ask({QStringLiteral("The school server's database (%1) holds no school "
+                                        "yet.\n\nMake a new, empty school there?")
+                             .arg(server.describeWhere()),
+                         AppInfo::title(), Messages::Icon::Question, Messages::Buttons::YesNo}) ==
+                    Messages::Answer::Yes) {
+                    try {
+                        Database::createOnServer(server_);
+                        return Reach::Reached;
+                    } catch (const DbError& e) {
+                        text = QStringLiteral("No school could be made on the school server "
+                                              "(%1); nothing was made there.\n\n%2")
+                                   .arg(server.describeWhere(), e.text());
+                        break;
+                    }
+                }
+                text = QStringLiteral("The school server's database (%1) holds no school.")
+                           .arg(server.describeWhere());
+                break;
+            case Database::State::NotADatabase:
+                text = QStringLiteral("The school server's database cannot be used as the "
+                                      "school's database; nothing was changed there.\n\n%1")
+                           .arg(reason);
+                break;
+            default:
+                text = QStringLiteral("The school server (%1) cannot be reached.\n\n%2")
+                           .arg(server.describeWhere(), reason);
+                break;
+        }
+        switch (ask({text + QStringLiteral("\n\nTry Again when the server is back, use the "
+                                           "school file on this computer instead, or quit."),
+                     AppInfo::title(), Messages::Icon::Warning,
+                     Messages::Buttons::TryAgainUseFileQuit})) {
+            case Messages::Answer::Retry:
+                continue;
+            case Messages::Answer::Ignore:
+                return Reach::UseFile;
+            default:
+                return Reach::Quit;
+        }
+    }
+}
+
 void StartUp::prepareDatabase() {
     const Database& database = main_->workspace().database();
     for (;;) {
@@ -119,7 +188,7 @@ void StartUp::prepareDatabase() {
                                        "has been opened for reading only, so that nothing this "
                                        "version does not know about is changed. Install the "
                                        "newer version to make changes.")
-                            .arg(database.path())
+                            .arg(database.describeWhere())
                             .arg(version)
                             .arg(Database::kSchemaVersion);
                     database.refuseWrites(why);
@@ -173,6 +242,14 @@ void StartUp::prepareDatabase() {
                 ask({QStringLiteral("The database %1 cannot be opened because of its "
                                     "permissions.\n\n%2\n\nThe file has been left as it is.")
                          .arg(database.path(), reason),
+                     AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
+                return;
+            case Database::State::NoServer:
+            case Database::State::Empty:
+                // Reached and made before the window was; lost since.
+                databaseUsable_ = false;
+                ask({QStringLiteral("The school server (%1) cannot be used now.\n\n%2")
+                         .arg(database.describeWhere(), reason),
                      AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
                 return;
             case Database::State::NotADatabase:

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "shell/frmSplash.h"
 #include "shell/frmTip.h"
+#include "store/Database.h"
 
 class EntryRegistry;
 class MainWindow;
@@ -20,7 +21,8 @@ class StartUp : public QObject {
     Q_OBJECT
 public:
     // CannotStart: the program could not take its lock and has said why.
-    enum class Result { Running, AnotherCopy, CannotStart };
+    // Declined: the user chose Quit when the school server could not be reached.
+    enum class Result { Running, AnotherCopy, CannotStart, Declined };
 
     StartUp(Services& services, Settings& settings, const QString& programFolder,
             const EntryRegistry& entries, int splashMilliseconds = 8000);
@@ -32,6 +34,12 @@ public:
         databasePath_ = path;
         databaseNamed_ = !path.isEmpty();
     }
+
+    // The school on a server: a libpq connection string. Any number of desks may open one, so
+    // no lock is taken; when it cannot be reached the user may try again, use the school file
+    // instead, or quit.
+    void setServer(const QString& connection) { server_ = connection; }
+    const QString& server() const { return server_; }
 
     // Runs every step up to the splash screen; the rest follows when the splash closes.
     Result run();
@@ -50,6 +58,9 @@ Q_SIGNALS:
 
 private:
     void prepareDatabase();
+    enum class Reach { Reached, UseFile, Quit };
+    Reach reachServer();
+    Result runOn(const QString& where, Database::Engine engine);
     void finish();
     // A start-up message; the splash waits while it is open and nothing may delete it.
     Messages::Answer ask(const Messages::Box& box);
@@ -60,6 +71,7 @@ private:
     Settings& settings_;
     QString programFolder_;
     QString databasePath_;
+    QString server_;
     QString dataLocationNote_;
     // A database the user named is not made new without asking: it may be a mistyped name.
     bool databaseNamed_ = false;

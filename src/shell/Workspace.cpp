@@ -9,16 +9,20 @@
 #include "store/DataLocation.h"
 
 Workspace::Workspace(QMdiArea& area, Services& services, Settings& settings,
-                     const QString& programFolder, const QString& databasePath)
+                     const QString& programFolder, const QString& databasePath,
+                     Database::Engine engine)
     : QObject(&area),
       area_(area),
       services_(services),
       settings_(settings),
       database_(databasePath.isEmpty() ? QDir(programFolder).filePath(AppInfo::databaseFileName())
-                                       : databasePath) {
+                                       : databasePath,
+                engine) {
     state_.programFolder = programFolder;
     state_.fileFolder = DataLocation::isInstalled(programFolder) ? QString() : programFolder;
     state_.databasePath = database_.path();
+    state_.onServer = database_.onServer();
+    state_.schoolPlace = database_.describeWhere();
 }
 
 Workspace::~Workspace() = default;

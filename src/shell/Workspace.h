@@ -27,8 +27,10 @@ public:
     using Factory = std::function<QWidget*(Workspace&)>;
 
     // The database is the program folder's "vevudivize.mdb" unless `databasePath` names another.
+    // `databasePath` is a school server's connection when `engine` is Server.
     Workspace(QMdiArea& area, Services& services, Settings& settings, const QString& programFolder,
-              const QString& databasePath = {});
+              const QString& databasePath = {},
+              Database::Engine engine = Database::Engine::File);
     ~Workspace() override;
 
     ProgramState& state() { return state_; }

@@ -357,6 +357,22 @@ QString tooOld(int version) {
 
 }  // namespace
 
+QString Database::connectionProblem(const QString& connection) {
+    if (connection.trimmed().isEmpty()) {
+        return QStringLiteral("the connection is empty");
+    }
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), &error);
+    if (!options) {
+        const QString text = error ? QString::fromUtf8(error).trimmed()
+                                   : QStringLiteral("out of memory");
+        PQfreemem(error);
+        return text;
+    }
+    PQconninfoFree(options);
+    return {};
+}
+
 QString Database::describeWhere() const {
     if (!onServer()) {
         return QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());

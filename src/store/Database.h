@@ -86,6 +86,9 @@ public:
     // row in one transaction. A database that already holds tables is refused by name, and
     // nothing is made.
     static void createOnServer(const QString& connection);
+    // Why libpq cannot read `connection` as a connection string, URI or service=name (an
+    // unknown key, an unclosed quote); empty when it can.
+    static QString connectionProblem(const QString& connection);
 
 private:
     State checkServer(QString* reason) const;

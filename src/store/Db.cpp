@@ -139,6 +139,10 @@ bool Db::onServer() const {
     return connection_->onServer();
 }
 
+pg_conn* Db::server() {
+    return connection_->server();
+}
+
 QSqlQuery Db::run(const QString& sql, const QVariantList& values) {
     QSqlQuery q(connection_->database());
     q.setForwardOnly(true);

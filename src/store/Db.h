@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct pg_result;
+struct pg_conn;
 
 // One row of a statement run with Db::each(), read straight from the engine without going
 // through QVariant: for the long lists (tens of thousands of rows) that must show at once. On
@@ -80,6 +81,8 @@ public:
     // Whether the school is on a server: for the maintenance that differs, never for a
     // store's statements.
     bool onServer() const;
+    // The server's libpq connection, for what only libpq does (COPY); null on a file.
+    pg_conn* server();
 
     // A record id as a bound value (ids are 64-bit; QVariant(long) is not portable).
     static QVariant id(qint64 value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }

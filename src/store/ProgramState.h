@@ -10,7 +10,11 @@ struct ProgramState {
     // program is installed (its bin folder holds no files of the user's), when it is empty and
     // the dialog opens where the user last chose a file, or in their documents.
     QString fileFolder;
+    // The school file's path, or on a school server its libpq connection.
     QString databasePath;
+    bool onServer = false;
+    // Where the school is, in words (the file, or the server's database, host and user).
+    QString schoolPlace;
     // Why the database is not beside the program, when it is not (shown in the system
     // information); empty when it is.
     QString dataLocationNote;

@@ -80,6 +80,27 @@ QStringList statements() {
     return result;
 }
 
+void buildEmpty(Db& db) {
+    if (db.onServer()) {
+        for (const QString& sql : Dialect::serverFunctions()) {
+            db.exec(sql);
+        }
+    }
+    for (const QString& sql : statements()) {
+        if (sql.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive)) {
+            continue;
+        }
+        db.exec(db.onServer() ? Dialect::serverDefinition(sql) : sql);
+    }
+    if (db.onServer()) {
+        db.exec(QStringLiteral("INSERT INTO ") + QLatin1String(Dialect::kVersionTable) +
+                    QStringLiteral(" (schema_version) VALUES (?)"),
+                {Database::kSchemaVersion});
+    } else {
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Database::kSchemaVersion));
+    }
+}
+
 void build(Db& db) {
     if (db.onServer()) {
         Transaction tx(db);

@@ -13,6 +13,9 @@ const QStringList& tableNames();
 // Creates the whole schema and the rows a new school needs on an empty database, in one
 // transaction.
 void build(Db& db);
+// The tables, indexes (and on a server the functions) alone, empty, for a copy of a school; in
+// the caller's transaction.
+void buildEmpty(Db& db);
 
 // The schema's statements, one per entry (from the schema resource).
 QStringList statements();

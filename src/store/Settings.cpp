@@ -91,6 +91,14 @@ void Settings::setDefaultType(const QString& v) {
     setValue(kTripOptions, QStringLiteral("DefaultType"), v);
 }
 
+QString Settings::schoolServer() const {
+    return value(QStringLiteral("SchoolServer"), QStringLiteral("Connection"));
+}
+
+void Settings::setSchoolServer(const QString& connection) {
+    setValue(QStringLiteral("SchoolServer"), QStringLiteral("Connection"), connection);
+}
+
 QString Settings::printColour() const {
     return value(kTripOptions, QStringLiteral("PrintColour"), QStringLiteral("Yes"));
 }

@@ -37,6 +37,10 @@ public:
     void setDefaultTanks(const QString& value);
     QString defaultType() const;  // "TripOptions" / "DefaultType", default "Student"
     void setDefaultType(const QString& value);
+    // "SchoolServer" / "Connection": the libpq connection of the school server this desk uses,
+    // empty for the school file. Never holds a password (libpq's ~/.pgpass keeps those).
+    QString schoolServer() const;
+    void setSchoolServer(const QString& connection);
     QString printColour() const;  // "TripOptions" / "PrintColour", default "Yes"
     void setPrintColour(const QString& value);
 
