@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "store/Database.h"
+#include "store/SchoolCopy.h"
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "store/FileWriting.h"
@@ -143,7 +144,19 @@ bool isSameFile(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+QString serverRestoreRefusal() {
+    return QStringLiteral(
+        "A school on a server is not restored over the running school: every desk is working "
+        "on it. To go back to a backup, make an empty database on the server, copy the backup "
+        "file into it with Main Settings > Copy This School to a Server..., and connect the "
+        "desks to that database.");
+}
+
 QString backup(const Database& live, const QString& target) {
+    if (live.onServer()) {
+        // A school file made from the server, which the program opens as a file.
+        return SchoolCopy::serverToFile(live.path(), target);
+    }
     if (isSameFile(live.path(), target)) {
         return QStringLiteral("The backup cannot be the database itself.");
     }
@@ -234,6 +247,9 @@ QString checkRestoreSource(const QString& source) {
 }
 
 QString restore(const Database& live, const QString& source) {
+    if (live.onServer()) {
+        return serverRestoreRefusal();
+    }
     if (isSameFile(live.path(), source)) {
         return QStringLiteral("The database in use cannot be restored from itself.");
     }
@@ -285,6 +301,9 @@ QString restore(const Database& live, const QString& source) {
 }
 
 QString compact(const Database& live) {
+    if (live.onServer()) {
+        return {};  // the server compacts its own tables as it goes (autovacuum)
+    }
     live.waitForIntegrityCheck();
     try {
         Db db = live.open();

@@ -34,6 +34,9 @@ QString restore(const Database& live, const QString& source);
 // what can be read of a damaged file. Gives an empty text on success, else why not.
 QString compact(const Database& live);
 
+// Why a school on a server is not restored from a file, and how to go back to a backup.
+QString serverRestoreRefusal();
+
 // How a copy is moved over the file it replaces; tests make it fail.
 extern std::function<bool(const QString& from, const QString& to)> renameOver;
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -20,7 +21,10 @@
 #include "settings/DatabaseMaintenance.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
+#include "store/Database.h"
 #include "store/FileWriting.h"
+#include "store/Schema.h"
+#include "store/SchoolCopy.h"
 #include "store/Settings.h"
 #include "widgets/NamedControls.h"
 
@@ -93,8 +97,52 @@ frmSettings::frmSettings(Workspace& workspace) : workspace_(workspace) {
     }
     database->addStretch();
     TabStrip1->addTab(tabDatabase, QStringLiteral("Database"));
+
+    tabServer = new QWidget(TabStrip1);
+    tabServer->setObjectName(QStringLiteral("tabServer"));
+    const auto field = [this](const char* name, const QString& hint) {
+        auto* edit = new QLineEdit(tabServer);
+        edit->setObjectName(QLatin1String(name));
+        edit->setPlaceholderText(hint);
+        return edit;
+    };
+    txtServerHost = field("txtServerHost", QStringLiteral("office-pc"));
+    txtServerPort = field("txtServerPort", QStringLiteral("5432"));
+    txtServerDatabase = field("txtServerDatabase", QStringLiteral("school"));
+    txtServerUser = field("txtServerUser", QStringLiteral("your login name"));
+    txtServerService = field("txtServerService", QStringLiteral("or a service of pg_service.conf"));
+    lblServerNow = new QLabel(tabServer);
+    lblServerNow->setObjectName(QStringLiteral("lblServerNow"));
+    lblServerNow->setWordWrap(true);
+    cmdTestConnection = button(tabServer, "cmdTestConnection", QStringLiteral("Test Connection"));
+    cmdUseServer =
+        button(tabServer, "cmdUseServer", QStringLiteral("Use This Server From Now On"));
+    cmdUseFile = button(tabServer, "cmdUseFile", QStringLiteral("Use the School File"));
+    cmdCopyToServer =
+        button(tabServer, "cmdCopyToServer", QStringLiteral("Copy This School to a Server..."));
+    prgCopy = new QProgressBar(tabServer);
+    prgCopy->setObjectName(QStringLiteral("prgCopy"));
+    prgCopy->setVisible(false);
+    auto* server = new QFormLayout(tabServer);
+    server->addRow(lblServerNow);
+    server->addRow(QStringLiteral("Host:"), txtServerHost);
+    server->addRow(QStringLiteral("Port:"), txtServerPort);
+    server->addRow(QStringLiteral("Database:"), txtServerDatabase);
+    server->addRow(QStringLiteral("User:"), txtServerUser);
+    server->addRow(QStringLiteral("Service:"), txtServerService);
+    auto* serverButtons = new QHBoxLayout;
+    serverButtons->addWidget(cmdTestConnection);
+    serverButtons->addWidget(cmdCopyToServer);
+    server->addRow(serverButtons);
+    auto* choiceButtons = new QHBoxLayout;
+    choiceButtons->addWidget(cmdUseServer);
+    choiceButtons->addWidget(cmdUseFile);
+    server->addRow(choiceButtons);
+    server->addRow(prgCopy);
+    TabStrip1->addTab(tabServer, QStringLiteral("School Server"));
     TabStrip1->tabBar()->setTabData(0, QStringLiteral("general"));
     TabStrip1->tabBar()->setTabData(1, QStringLiteral("database"));
+    TabStrip1->tabBar()->setTabData(2, QStringLiteral("server"));
 
     cmdClose = button(this, "cmdClose", QStringLiteral("Close"));
     auto* bottom = new QHBoxLayout;
@@ -103,7 +151,7 @@ frmSettings::frmSettings(Workspace& workspace) : workspace_(workspace) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TabStrip1, 1);
     layout->addLayout(bottom);
-    setFixedSize(QSize(430, 330));
+    setFixedSize(QSize(470, 380));
 
     connect(cmdSave, &QPushButton::clicked, this, &frmSettings::saveSettings);
     connect(cmdBackgroundImg, &QPushButton::clicked, this, &frmSettings::chooseBackground);
@@ -113,6 +161,10 @@ frmSettings::frmSettings(Workspace& workspace) : workspace_(workspace) {
     connect(cmdCompact, &QPushButton::clicked, this, &frmSettings::compactDatabase);
     connect(cmdImportContacts, &QPushButton::clicked, this, &frmSettings::importContacts);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
+    connect(cmdTestConnection, &QPushButton::clicked, this, &frmSettings::testConnection);
+    connect(cmdUseServer, &QPushButton::clicked, this, &frmSettings::useServer);
+    connect(cmdUseFile, &QPushButton::clicked, this, &frmSettings::useFile);
+    connect(cmdCopyToServer, &QPushButton::clicked, this, &frmSettings::copyToServer);
 
     load();
 }
@@ -126,9 +178,171 @@ void frmSettings::load() {
     showDatabaseSize();
     // The import comes with the contacts; without them the button has nothing to open.
     cmdImportContacts->setEnabled(workspace_.hasFactory(kImportContacts));
+    const QString chosen = workspace_.state().onServer ? workspace_.database().path()
+                                                       : settings.schoolServer();
+    const QMap<QString, QString> keys = Database::connectionKeys(chosen);
+    txtServerHost->setText(keys.value(QStringLiteral("host")));
+    txtServerPort->setText(keys.value(QStringLiteral("port")));
+    txtServerDatabase->setText(keys.value(QStringLiteral("dbname")));
+    txtServerUser->setText(keys.value(QStringLiteral("user")));
+    txtServerService->setText(keys.value(QStringLiteral("service")));
+    showServerChoice();
+}
+
+QString frmSettings::serverConnection() const {
+    // Typed into fields, never joined as text: each value is quoted for libpq. No password is
+    // asked here; libpq finds it in the user's ~/.pgpass.
+    return Database::connectionFrom({{QStringLiteral("host"), txtServerHost->text()},
+                                     {QStringLiteral("port"), txtServerPort->text()},
+                                     {QStringLiteral("dbname"), txtServerDatabase->text()},
+                                     {QStringLiteral("user"), txtServerUser->text()},
+                                     {QStringLiteral("service"), txtServerService->text()}});
+}
+
+void frmSettings::showServerChoice() {
+    const ProgramState& state = workspace_.state();
+    const QString chosen = workspace_.settings().schoolServer();
+    QString text = state.onServer
+                       ? QStringLiteral("This desk works on the school server (%1).")
+                             .arg(state.schoolPlace)
+                       : QStringLiteral("This desk works on the school file.");
+    if (!state.onServer && !chosen.isEmpty()) {
+        text += QStringLiteral(" From the next start: the school server (%1).")
+                    .arg(Database(chosen, Database::Engine::Server).describeWhere());
+    } else if (state.onServer && chosen.isEmpty()) {
+        text += QStringLiteral(" From the next start: the school file.");
+    }
+    lblServerNow->setText(text);
+    cmdCopyToServer->setEnabled(!state.onServer);
+}
+
+void frmSettings::testConnection() {
+    Services& services = workspace_.services();
+    const QString connection = serverConnection();
+    const Database server(connection, Database::Engine::Server);
+    QString reason;
+    Database::State state = Database::State::NoServer;
+    {
+        BusyCursor busy;
+        state = server.check(&reason);
+    }
+    switch (state) {
+        case Database::State::Ready:
+            services.messages.information(
+                QStringLiteral("The school server (%1) answers and holds this program's school.")
+                    .arg(server.describeWhere()),
+                QStringLiteral("Test Connection"), this);
+            return;
+        case Database::State::Empty:
+            services.messages.information(
+                QStringLiteral("The school server (%1) answers. Its database holds no school "
+                               "yet: copy this school to it, or let the program make an empty "
+                               "school there when it starts on it.")
+                    .arg(server.describeWhere()),
+                QStringLiteral("Test Connection"), this);
+            return;
+        case Database::State::NotADatabase:
+            services.messages.warning(reason, QStringLiteral("Test Connection"), this);
+            return;
+        default:
+            services.messages.warning(QStringLiteral("The school server (%1) cannot be "
+                                                     "reached.\n\n%2")
+                                          .arg(server.describeWhere(), reason),
+                                      QStringLiteral("Test Connection"), this);
+            return;
+    }
+}
+
+void frmSettings::useServer() {
+    const QString connection = serverConnection();
+    if (connection.isEmpty()) {
+        workspace_.services().messages.warning(
+            QStringLiteral("Fill in the school server's host and database, or a service name."),
+            QStringLiteral("School Server"), this);
+        return;
+    }
+    workspace_.settings().setSchoolServer(connection);
+    if (!settingsWritten()) {
+        return;
+    }
+    workspace_.services().messages.information(
+        QStringLiteral("From the next start this desk works on the school server (%1).")
+            .arg(Database(connection, Database::Engine::Server).describeWhere()),
+        QStringLiteral("School Server"), this);
+    showServerChoice();
+}
+
+void frmSettings::useFile() {
+    workspace_.settings().setSchoolServer(QString());
+    if (!settingsWritten()) {
+        return;
+    }
+    workspace_.services().messages.information(
+        QStringLiteral("From the next start this desk works on the school file."),
+        QStringLiteral("School Server"), this);
+    showServerChoice();
+}
+
+void frmSettings::copyToServer() {
+    Services& services = workspace_.services();
+    const QString connection = serverConnection();
+    if (connection.isEmpty()) {
+        services.messages.warning(
+            QStringLiteral("Fill in the school server's host and database, or a service name."),
+            QStringLiteral("Copy This School to a Server"), this);
+        return;
+    }
+    const QString where = Database(connection, Database::Engine::Server).describeWhere();
+    if (!services.messages.askYesNo(
+            QStringLiteral("Copy this school to the school server (%1)?\n\nIts database must "
+                           "be empty. The school file is only read and stays as it is.")
+                .arg(where),
+            QStringLiteral("Copy This School to a Server"), Messages::Icon::Question, this)) {
+        return;
+    }
+    QString error;
+    {
+        BusyCursor busy;
+        prgCopy->setVisible(true);
+        prgCopy->setValue(0);
+        const QStringList tables = Schema::tableNames();
+        error = SchoolCopy::fileToServer(
+            workspace_.database().path(), connection,
+            [this, &tables](const QString& table, qint64 done, qint64 all) {
+                // The bar moves by table and within a long one; the window takes no clicks
+                // meanwhile.
+                const int index = static_cast<int>(tables.indexOf(table));
+                const double within = all > 0 ? static_cast<double>(done) / all : 1.0;
+                prgCopy->setValue(static_cast<int>(100.0 * (index + within) / tables.size()));
+                prgCopy->setFormat(table + QStringLiteral(" %p%"));
+                prgCopy->repaint();
+            });
+        prgCopy->setVisible(false);
+    }
+    if (!error.isEmpty()) {
+        services.messages.error(QStringLiteral("The school was not copied to the server.\n\n") +
+                                    error,
+                                QStringLiteral("Copy This School to a Server"), this);
+        return;
+    }
+    if (services.messages.askYesNo(
+            QStringLiteral("The school is copied to the server (%1) and checked: every table "
+                           "has the same rows and values there.\n\nWork on the server from the "
+                           "next start?")
+                .arg(where),
+            QStringLiteral("Copy This School to a Server"), Messages::Icon::Question, this)) {
+        workspace_.settings().setSchoolServer(connection);
+        settingsWritten();
+        showServerChoice();
+    }
 }
 
 void frmSettings::showDatabaseSize() {
+    if (workspace_.database().onServer()) {
+        lblDBSize->setText(QStringLiteral("The school is on a server: ") +
+                           workspace_.state().schoolPlace);
+        return;
+    }
     const QFileInfo file(workspace_.database().path());
     if (!file.exists()) {
         lblDBSize->setText(QStringLiteral("Unknown Database Size"));
@@ -227,6 +441,11 @@ void frmSettings::backupDatabase() {
 void frmSettings::restoreDatabase() {
     Services& services = workspace_.services();
     const Database& database = workspace_.database();
+    if (database.onServer()) {
+        services.messages.information(DatabaseMaintenance::serverRestoreRefusal(),
+                                      QStringLiteral("Restore Database"), this);
+        return;
+    }
     QString source;
     for (;;) {
         source =
@@ -274,6 +493,13 @@ void frmSettings::restoreDatabase() {
 
 void frmSettings::compactDatabase() {
     Services& services = workspace_.services();
+    if (workspace_.database().onServer()) {
+        services.messages.information(
+            QStringLiteral("The school is on a server, which compacts and checks its own tables "
+                           "as it goes; there is nothing to compact here."),
+            QStringLiteral("Compact"), this);
+        return;
+    }
     QString error;
     {
         BusyCursor busy;

@@ -36,6 +36,21 @@ QString sqliteVersion() {
 }  // namespace
 
 QString frmSystemInfo::describe(const ProgramState& state, const Settings& settings) {
+    if (state.onServer) {
+        QStringList lines;
+        lines << QStringLiteral("Program: %1 %2").arg(AppInfo::title(), AppInfo::version())
+              << QStringLiteral("Operating system: %1").arg(QSysInfo::prettyProductName())
+              << QStringLiteral("Kernel: %1 %2")
+                     .arg(QSysInfo::kernelType(), QSysInfo::kernelVersion())
+              << QStringLiteral("Processor: %1").arg(QSysInfo::currentCpuArchitecture())
+              << QStringLiteral("Qt version: %1").arg(QString::fromLatin1(qVersion()))
+              << QStringLiteral("Database engine: PostgreSQL school server")
+              << QStringLiteral("Program folder: %1").arg(state.programFolder)
+              // The place in words: a password given in the connection is never shown.
+              << QStringLiteral("Database: %1").arg(state.schoolPlace)
+              << QStringLiteral("Settings file: %1").arg(settings.filePath());
+        return lines.join(QLatin1Char('\n'));
+    }
     const QFileInfo database(state.databasePath);
     const QString size = database.exists() ? QLocale().formattedDataSize(database.size()) +
                                                  QStringLiteral(" (%1 bytes)").arg(database.size())
@@ -46,6 +61,7 @@ QString frmSystemInfo::describe(const ProgramState& state, const Settings& setti
           << QStringLiteral("Kernel: %1 %2").arg(QSysInfo::kernelType(), QSysInfo::kernelVersion())
           << QStringLiteral("Processor: %1").arg(QSysInfo::currentCpuArchitecture())
           << QStringLiteral("Qt version: %1").arg(QString::fromLatin1(qVersion()))
+          << QStringLiteral("Database engine: SQLite school file")
           << QStringLiteral("SQLite version: %1").arg(sqliteVersion())
           << QStringLiteral("Program folder: %1").arg(state.programFolder)
           << QStringLiteral("Database: %1").arg(state.databasePath)

@@ -373,6 +373,35 @@ QString Database::connectionProblem(const QString& connection) {
     return {};
 }
 
+QString Database::connectionFrom(const QList<QPair<QString, QString>>& keys) {
+    QStringList parts;
+    for (const auto& [key, value] : keys) {
+        if (value.trimmed().isEmpty()) {
+            continue;
+        }
+        QString quoted = value.trimmed();
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        parts << key + QStringLiteral("='") + quoted + QLatin1Char('\'');
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QMap<QString, QString> Database::connectionKeys(const QString& connection) {
+    QMap<QString, QString> keys;
+    PQconninfoOption* options = PQconninfoParse(connection.toUtf8().constData(), nullptr);
+    if (!options) {
+        return keys;
+    }
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (o->val) {
+            keys.insert(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+        }
+    }
+    PQconninfoFree(options);
+    return keys;
+}
+
 QString Database::describeWhere() const {
     if (!onServer()) {
         return QDir::toNativeSeparators(QFileInfo(path_).absoluteFilePath());

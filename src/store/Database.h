@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <memory>
 
@@ -89,6 +92,12 @@ public:
     // Why libpq cannot read `connection` as a connection string, URI or service=name (an
     // unknown key, an unclosed quote); empty when it can.
     static QString connectionProblem(const QString& connection);
+    // A connection string of libpq's key=value form from the keys given (host, port, dbname,
+    // user, service, ...): empty values are left out, every value is quoted so that spaces and
+    // quotes in it stay part of it.
+    static QString connectionFrom(const QList<QPair<QString, QString>>& keys);
+    // The keys a connection string, URI or service=name sets, as libpq reads them.
+    static QMap<QString, QString> connectionKeys(const QString& connection);
 
 private:
     State checkServer(QString* reason) const;

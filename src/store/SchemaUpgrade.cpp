@@ -10,6 +10,10 @@
 namespace SchemaUpgrade {
 
 QStringList run(const Database& database) {
+    if (database.onServer()) {
+        // A server school is made at this version; the older files' steps do not apply.
+        return {};
+    }
     struct Step {
         const char* table;
         const char* column;

@@ -18,7 +18,8 @@ TEST(CommandLine, EachArgumentListHasItsOutcome) {
         QString database;
     } cases[] = {
         {{}, Action::Run, "", {}},
-        {{"--help"}, Action::Print, "Usage: vevudivize [--database FILE]", {}},
+        {{"--help"}, Action::Print, "Usage: vevudivize [--database FILE | --server CONNECTION]",
+         {}},
         {{"-h"}, Action::Print, "--database FILE", {}},
         {{"--version"}, Action::Print, "vevudivize 1.0.3", {}},
         {{"-v"}, Action::Print, "1.0.3", {}},
@@ -33,6 +34,18 @@ TEST(CommandLine, EachArgumentListHasItsOutcome) {
         // Qt's own options are left for the application object.
         {{"-platform", "offscreen", "-style=fusion", "-reverse"}, Action::Run, "", {}},
         {{"--database", "a.mdb", "--help"}, Action::Print, "Usage", {}},
+        // A school server: a connection string or URI, read by libpq's own rules.
+        {{"--server", "postgresql://office-pc/school"}, Action::Run, "", {}},
+        {{"--server=service=school"}, Action::Run, "", {}},
+        {{"--server", "host='office pc' dbname='Öztürk''s school'"}, Action::Run, "", {}},
+        {{"--server"}, Action::Fail, "--server needs a server connection", {}},
+        {{"--server", "colour=blue"}, Action::Fail, "the connection cannot be read", {}},
+        {{"--server", "host='office"}, Action::Fail, "the connection cannot be read", {}},
+        {{"--server", "dbname=a", "--database", "a.mdb"}, Action::Fail, "give one", {}},
+        {{"--copy-to-server", "dbname=a", "--database", "a.mdb"}, Action::Run, "",
+         here + "/a.mdb"},
+        {{"--copy-to-server", "dbname=a", "--server", "dbname=b"}, Action::Fail,
+         "copies a school file", {}},
     };
     for (const auto& c : cases) {
         const CommandLine::Parsed parsed =
@@ -47,6 +60,18 @@ TEST(CommandLine, EachArgumentListHasItsOutcome) {
             EXPECT_TRUE(parsed.output.contains(QStringLiteral("vevudivize --help"))) << what;
         }
     }
+}
+
+TEST(CommandLine, TheServerConnectionIsKeptAsGiven) {
+    const auto parsed = [](const QStringList& a) {
+        return CommandLine::parse(QStringList{QStringLiteral("vevudivize")} + a);
+    };
+    EXPECT_EQ(parsed({"--server=service=school"}).server, QStringLiteral("service=school"));
+    EXPECT_EQ(parsed({"--server", "postgresql://office-pc/school"}).server,
+              QStringLiteral("postgresql://office-pc/school"));
+    const CommandLine::Parsed copy = parsed({"--copy-to-server", "dbname=school"});
+    EXPECT_EQ(copy.copyToServer, QStringLiteral("dbname=school"));
+    EXPECT_TRUE(copy.server.isEmpty());
 }
 
 // The real program, as a script or a user at a terminal runs it: no window opens for these.

@@ -14,6 +14,7 @@
 #include "store/Db.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
+#include "support/TestSchool.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -43,14 +44,19 @@ TEST_F(SettingsWindow, EveryNamedControlIsThereWithItsCaption) {
         {"cmdCompact", "Compact and  Repair Database"},
         {"cmdImportContacts", "Import Contacts"},
         {"cmdClose", "Close"},
+        {"cmdTestConnection", "Test Connection"},
+        {"cmdUseServer", "Use This Server From Now On"},
+        {"cmdUseFile", "Use the School File"},
+        {"cmdCopyToServer", "Copy This School to a Server..."},
     };
     for (const auto& b : buttons) {
         EXPECT_EQ(control<QPushButton>(w, b.name)->text(), QLatin1String(b.caption)) << b.name;
     }
     auto* tabs = control<QTabWidget>(w, "TabStrip1");
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("General"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Database"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("School Server"));
     auto* units = control<QComboBox>(w, "cmbMeasurement");
     EXPECT_EQ(units->itemText(0), QStringLiteral("Metric (meters)"));
     EXPECT_EQ(units->itemText(1), QStringLiteral("Imperial (feet)"));
@@ -197,6 +203,90 @@ TEST_F(SettingsWindow, CompactSaysSoAndShowsTheNewSize) {
     EXPECT_EQ(world.messages.last()->text, QStringLiteral("Database compression/repair successful"));
     EXPECT_EQ(world.messages.last()->title, QStringLiteral("Compact"));
     EXPECT_TRUE(control<QLabel>(w, "lblDBSize")->text().endsWith(QStringLiteral("Mb")));
+}
+
+}  // namespace
+
+namespace {
+
+using Answer = Messages::Answer;
+
+class SchoolServerPanel : public SettingsWindow {
+protected:
+    void type(QWidget* w, const char* name, const QString& text) {
+        // Typed as a whole: the test library's key clicks know no letters beyond Latin-1.
+        auto* edit = control<QLineEdit>(w, name);
+        edit->clear();
+        edit->insert(text);
+    }
+};
+
+TEST_F(SchoolServerPanel, TheChoiceIsKeptQuotedWithoutAPasswordAndTakenBack) {
+    QWidget* w = open();
+    EXPECT_EQ(control<QLabel>(w, "lblServerNow")->text(),
+              QStringLiteral("This desk works on the school file."));
+    // Nothing filled in: nothing is kept.
+    click(w, "cmdUseServer");
+    EXPECT_TRUE(world.settings().schoolServer().isEmpty());
+
+    type(w, "txtServerHost", QStringLiteral("office pc"));
+    type(w, "txtServerDatabase", QStringLiteral("Öztürk's school"));
+    type(w, "txtServerUser", QStringLiteral("desk"));
+    click(w, "cmdUseServer");
+    const QString kept = world.settings().schoolServer();
+    // Each value stays one value, however it is spelled, and libpq reads it back as typed.
+    const QMap<QString, QString> keys = Database::connectionKeys(kept);
+    EXPECT_EQ(keys.value(QStringLiteral("host")), QStringLiteral("office pc"));
+    EXPECT_EQ(keys.value(QStringLiteral("dbname")), QStringLiteral("Öztürk's school"));
+    EXPECT_EQ(keys.value(QStringLiteral("user")), QStringLiteral("desk"));
+    EXPECT_FALSE(keys.contains(QStringLiteral("password")));
+    EXPECT_TRUE(control<QLabel>(w, "lblServerNow")
+                    ->text()
+                    .contains(QStringLiteral("From the next start: the school server")));
+
+    // Opened again, the panel shows what is kept; the school file is chosen back.
+    world.workspace().closeWindow(w);
+    w = open();
+    EXPECT_EQ(control<QLineEdit>(w, "txtServerHost")->text(), QStringLiteral("office pc"));
+    click(w, "cmdUseFile");
+    EXPECT_TRUE(world.settings().schoolServer().isEmpty());
+}
+
+TEST_F(SchoolServerPanel, TestConnectionSaysWhatTheServerHolds) {
+    if (TestSchool::server().isEmpty()) {
+        GTEST_SKIP() << "the test command starts the school server";
+    }
+    const QString empty = TestSchool::makeEmptyServerDatabase();
+    const QMap<QString, QString> keys = Database::connectionKeys(empty);
+    QWidget* w = open();
+    type(w, "txtServerHost", keys.value(QStringLiteral("host")));
+    type(w, "txtServerPort", keys.value(QStringLiteral("port")));
+    type(w, "txtServerUser", keys.value(QStringLiteral("user")));
+    type(w, "txtServerDatabase", keys.value(QStringLiteral("dbname")));
+    click(w, "cmdTestConnection");
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("holds no school yet")))
+        << world.messages.last()->text.toStdString();
+
+    // Copied there, the school is checked, and the desk may move to it.
+    world.messages.answer(Answer::Yes);
+    world.messages.answer(Answer::Yes);
+    click(w, "cmdCopyToServer");
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("copied to the server")))
+        << world.messages.last()->text.toStdString();
+    EXPECT_TRUE(world.messages.allAnswersUsed());
+    EXPECT_EQ(Database::connectionKeys(world.settings().schoolServer())
+                  .value(QStringLiteral("dbname")),
+              keys.value(QStringLiteral("dbname")));
+    click(w, "cmdTestConnection");
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("holds this program's school")));
+
+    // A server that is not there is said in words, with its host.
+    type(w, "txtServerHost", QStringLiteral("/nonexistent-socket-folder"));
+    click(w, "cmdTestConnection");
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("cannot be reached")));
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("/nonexistent-socket-folder")));
+    world.workspace().closeWindow(w);
+    TestSchool::dropServerDatabase(empty);
 }
 
 }  // namespace

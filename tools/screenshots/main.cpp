@@ -1,4 +1,4 @@
-// screenshots --folder PROGRAM_FOLDER --out DIR
+// screenshots --folder PROGRAM_FOLDER --out DIR [--server CONNECTION]
 // Opens the main window on the database of PROGRAM_FOLDER the way the program starts, then each
 // window built so far, and saves one PNG of each into DIR.
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -146,6 +147,8 @@ int main(int argc, char* argv[]) {
     EntryRegistry entries;
     registerAllFeatures(entries);
     StartUp startUp(services, settings, folder, entries, 0);
+    // On a school server when one is named, as `vevudivize --server` starts.
+    startUp.setServer(argument(args, QStringLiteral("--server")));
     int failures = 0;
     QObject::connect(&startUp, &StartUp::mainWindowShown, &app, [&] {
         QTimer::singleShot(200, &app, [&] {
@@ -315,6 +318,17 @@ int main(int argc, char* argv[]) {
             info.show();
             failures += !save(&info, out, QStringLiteral("system-information"));
             info.close();
+
+            if (QWidget* settingsWindow = workspace.show(QStringLiteral("frmSettings"))) {
+                auto* tabs = control<QTabWidget>(settingsWindow, "TabStrip1");
+                for (int i = 0; tabs && i < tabs->count(); ++i) {
+                    tabs->setCurrentIndex(i);
+                    failures += !save(settingsWindow->parentWidget(), out,
+                                      QStringLiteral("settings-") +
+                                          tabs->tabBar()->tabData(i).toString());
+                }
+                workspace.close(QStringLiteral("frmSettings"));
+            }
 
             HelpWindow help;
             help.show();
