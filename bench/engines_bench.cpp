@@ -211,6 +211,20 @@ QString diveLog(const char* column) {
            QStringLiteral(" = ? AND t.dived <> 0 ORDER BY d.date DESC, t.dive_number DESC");
 }
 
+// The search as the search window lists it: each row's cells straight from the engine.
+size_t listed(Db& db, const QString& lastPart) {
+    size_t rows = 0;
+    CustomerStore(db).search({}, lastPart, [&rows](const CustomerMatch& m) {
+        benchmark::DoNotOptimize(m.id());
+        benchmark::DoNotOptimize(m.firstName().data());
+        benchmark::DoNotOptimize(m.lastName().data());
+        benchmark::DoNotOptimize(m.dateOfBirth().data());
+        benchmark::DoNotOptimize(m.country().data());
+        ++rows;
+    });
+    return rows;
+}
+
 void CopyLargeSchoolToServer(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(world().file.get());
@@ -228,7 +242,7 @@ void SearchAll(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         Db db = database.open();
-        rows = CustomerStore(db).search({}, {}).size();
+        rows = listed(db, {});
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -249,7 +263,7 @@ void SearchAboutAThousand(benchmark::State& state) {
     size_t rows = 0;
     for (auto _ : state) {
         Db db = database.open();
-        rows = CustomerStore(db).search({}, world().part).size();
+        rows = listed(db, world().part);
     }
     state.counters["rows"] = static_cast<double>(rows);
 }

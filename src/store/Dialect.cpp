@@ -287,16 +287,22 @@ QStringList serverFunctions() {
         QStringLiteral("CREATE FUNCTION ifnull(anycompatible, anycompatible) RETURNS "
                        "anycompatible LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
                        "'SELECT coalesce($1, $2)'"),
+        // Text of ASCII letters alone, nearly every name a school lists, is only lowered, as
+        // TextMatch folds it; a function's result takes its collation from its arguments, so
+        // each comparison below names byte order itself. None of the three is STRICT: the
+        // server writes a function into the statement (instead of calling it per row) only when
+        // it is not, and a Null still gives Null.
         QStringLiteral("CREATE FUNCTION divize_fold(t text) RETURNS text LANGUAGE sql IMMUTABLE "
-                       "STRICT PARALLEL SAFE AS $f$ SELECT replace(lower(%1 COLLATE "
-                       "\"und-x-icu\"), 'ς', 'σ') COLLATE \"C\" $f$")
+                       "PARALLEL SAFE AS $f$ SELECT CASE WHEN octet_length(t) = "
+                       "char_length(t) THEN lower(t COLLATE \"C\") ELSE replace(lower(%1 "
+                       "COLLATE \"und-x-icu\"), 'ς', 'σ') COLLATE \"C\" END $f$")
             .arg(plain.arg(stripped)),
         QStringLiteral(
-            "CREATE FUNCTION divize_casefold(t text) RETURNS text LANGUAGE sql IMMUTABLE STRICT "
+            "CREATE FUNCTION divize_casefold(t text) RETURNS text LANGUAGE sql IMMUTABLE "
             "PARALLEL SAFE AS $f$ SELECT normalize(replace(replace(replace(lower(t COLLATE "
             "\"und-x-icu\"), 'ß', 'ss'), 'ẞ', 'ss'), 'ς', 'σ'), NFC) COLLATE \"C\" $f$"),
         QStringLiteral("CREATE FUNCTION divize_contains(t text, part text) RETURNS boolean "
-                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $f$ SELECT "
+                       "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT "
                        "strpos(divize_fold(t) COLLATE \"C\", divize_fold(part) COLLATE \"C\") > 0 $f$"),
         QStringLiteral("CREATE TABLE %1 (schema_version integer NOT NULL)")
             .arg(QLatin1String(kVersionTable)),

@@ -508,6 +508,8 @@ QString fileToServer(const QString& path, const QString& connection, const Progr
             db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), "
                                    "coalesce(max(id), 0) + 1, false) FROM %1")
                         .arg(table.toLower()));
+            // The server plans with what it knows of a table; a copied one it has not looked at.
+            db.exec(QStringLiteral("ANALYZE ") + table.toLower());
             if (afterTable) {
                 afterTable(db, table);
             }

@@ -20,6 +20,8 @@
 #include "store/Database.h"
 #include "store/Db.h"
 #include "store/DbError.h"
+#include "store/Connection.h"
+#include "support/TestSchool.h"
 #include "support/TestWorld.h"
 #include "widgets/NavigationBar.h"
 
@@ -383,6 +385,95 @@ TEST(SecondCopy, TheProgramEndsAtOnceWhenAnotherCopyHoldsItsFolder) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Starting on a school server, as `vevudivize --server` does.
+class StartUpOnServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (TestSchool::server().isEmpty()) {
+            GTEST_SKIP() << "the test command starts the school server";
+        }
+        server = TestSchool::makeEmptyServerDatabase();
+    }
+    void TearDown() override {
+        if (!server.isEmpty()) {
+            TestSchool::dropServerDatabase(server);
+        }
+    }
+    TestWorld world;
+    QString server;
+};
+
+TEST_F(StartUpOnServer, AnEmptyServerDatabaseIsOfferedASchoolAndTheProgramOpensOnIt) {
+    world.messages.answer(Messages::Answer::Yes);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    startUp.setServer(server);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.shown().front().text.contains(QStringLiteral("holds no school")));
+    EXPECT_EQ(startUp.mainWindow()->customerCountText(),
+              QStringLiteral("Total number of Customers in database: 0 "));
+    const ProgramState& state = startUp.mainWindow()->workspace().state();
+    EXPECT_TRUE(state.onServer);
+    EXPECT_TRUE(state.schoolPlace.contains(QStringLiteral("database divize_empty_")))
+        << state.schoolPlace.toStdString();
+    // No lock file: any number of desks open a server school.
+    EXPECT_FALSE(QFile::exists(world.database().path() + QStringLiteral(".lock")));
+    Db db = startUp.mainWindow()->workspace().database().open();
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM countries")).toInt(), 200);
+}
+
+TEST_F(StartUpOnServer, AServerThatCannotBeReachedOffersTryAgainTheFileOrQuit) {
+    const QString away = QStringLiteral("host=/nonexistent-socket-folder dbname=school");
+    {
+        // Quit ends the program, having made nothing.
+        world.messages.answer(Messages::Answer::Abort);
+        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(),
+                        60000);
+        startUp.setServer(away);
+        EXPECT_EQ(startUp.run(), StartUp::Result::Declined);
+        ASSERT_EQ(world.messages.shown().size(), 1u);
+        const Messages::Box& box = world.messages.shown().front();
+        EXPECT_EQ(box.buttons, Messages::Buttons::TryAgainUseFileQuit);
+        EXPECT_TRUE(box.text.contains(QStringLiteral("cannot be reached")));
+        EXPECT_TRUE(box.text.contains(QStringLiteral("/nonexistent-socket-folder")));
+        EXPECT_EQ(startUp.mainWindow(), nullptr);
+    }
+    world.messages.clear();
+    {
+        // Try Again asks again; the school file then opens instead.
+        world.messages.answer(Messages::Answer::Retry);
+        world.messages.answer(Messages::Answer::Ignore);
+        StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(),
+                        60000);
+        startUp.setServer(away);
+        ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+        EXPECT_EQ(world.messages.shown().size(), 2u);
+        EXPECT_FALSE(startUp.mainWindow()->workspace().state().onServer);
+    }
+}
+
+TEST_F(StartUpOnServer, ADatabaseOfAnotherProgramIsRefusedByNameAndLeftAlone) {
+    {
+        Db db(std::make_shared<Connection>(Connection::Server{server}));
+        db.exec(QStringLiteral("CREATE TABLE invoices (id integer)"));
+    }
+    world.messages.answer(Messages::Answer::Abort);
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    startUp.setServer(server);
+    EXPECT_EQ(startUp.run(), StartUp::Result::Declined);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.shown().front().text.contains(QStringLiteral("invoices")));
+    Db db(std::make_shared<Connection>(Connection::Server{server}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM pg_tables WHERE schemaname = "
+                                       "current_schema()"))
+                  .toInt(),
+              1);
 }
 
 }  // namespace

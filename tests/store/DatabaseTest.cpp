@@ -192,3 +192,38 @@ TEST_F(DatabaseTest, EngineErrorsCarryTheirNumberAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchoolServerPlace, IsToldInWordsWithoutAPassword) {
+    const struct {
+        const char* connection;
+        const char* told;
+    } cases[] = {
+        {"host=office-pc port=5433 dbname=school user=ana password=secret",
+         "database school on office-pc:5433 as ana"},
+        {"postgresql://ana:secret@office-pc/school", "database school on office-pc as ana"},
+        {"service=school", "service school"},
+        {"", "the default school server"},
+    };
+    for (const auto& c : cases) {
+        const QString told =
+            Database(QString::fromUtf8(c.connection), Database::Engine::Server).describeWhere();
+        EXPECT_EQ(told, QString::fromUtf8(c.told)) << c.connection;
+        EXPECT_FALSE(told.contains(QStringLiteral("secret")));
+    }
+    EXPECT_TRUE(Database::connectionProblem(QStringLiteral("host='a b' dbname=x")).isEmpty());
+    EXPECT_FALSE(Database::connectionProblem(QStringLiteral("colour=blue")).isEmpty());
+    EXPECT_FALSE(Database::connectionProblem(QStringLiteral("host='unclosed")).isEmpty());
+    // Built from fields, quotes and backslashes stay inside their value.
+    const QString built = Database::connectionFrom(
+        {{QStringLiteral("host"), QStringLiteral("a b")},
+         {QStringLiteral("dbname"), QStringLiteral("it's \\ 'x' dbname=other")},
+         {QStringLiteral("user"), QString()}});
+    const QMap<QString, QString> keys = Database::connectionKeys(built);
+    EXPECT_EQ(keys.value(QStringLiteral("host")), QStringLiteral("a b"));
+    EXPECT_EQ(keys.value(QStringLiteral("dbname")), QStringLiteral("it's \\ 'x' dbname=other"));
+    EXPECT_FALSE(keys.contains(QStringLiteral("user")));
+}
+
+}  // namespace
