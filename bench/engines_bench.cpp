@@ -1,5 +1,6 @@
 // The store actions a desk waits for, on the school file and on the school server, each beside
-// the bare engine returning the same rows: SQLite's C API on a connection of its own, and libpq's
+// the bare engine returning the same rows (timed by the clock on the wall: the server works in
+// a process of its own): SQLite's C API on a connection of its own, and libpq's
 // PQexecParams with the same statement. The file is a copy of DIVIZE_BENCH_DB (samplegen --size
 // large); the server is DIVIZE_BENCH_SERVER, a libpq connection to a database that is empty (the
 // school is copied into it first, and the copy is timed) or holds the copy of an earlier run.
@@ -246,7 +247,7 @@ void SearchAll(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(SearchAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchAll)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareSearchAll(benchmark::State& state) {
     const bool server = onServer(state);
@@ -256,7 +257,7 @@ void BareSearchAll(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BareSearchAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSearchAll)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void SearchAboutAThousand(benchmark::State& state) {
     const Database& database = databaseFor(state);
@@ -267,7 +268,7 @@ void SearchAboutAThousand(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(SearchAboutAThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchAboutAThousand)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareSearchAboutAThousand(benchmark::State& state) {
     const bool server = onServer(state);
@@ -277,7 +278,7 @@ void BareSearchAboutAThousand(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BareSearchAboutAThousand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSearchAboutAThousand)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void LargestRoster(benchmark::State& state) {
     const Database& database = databaseFor(state);
@@ -288,7 +289,7 @@ void LargestRoster(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(LargestRoster)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargestRoster)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareLargestRoster(benchmark::State& state) {
     const bool server = onServer(state);
@@ -298,7 +299,7 @@ void BareLargestRoster(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BareLargestRoster)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareLargestRoster)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void CustomerLogOf200Dives(benchmark::State& state) {
     const Database& database = databaseFor(state);
@@ -311,7 +312,7 @@ void CustomerLogOf200Dives(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(CustomerLogOf200Dives)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(CustomerLogOf200Dives)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareCustomerLogOf200Dives(benchmark::State& state) {
     const bool server = onServer(state);
@@ -321,7 +322,7 @@ void BareCustomerLogOf200Dives(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BareCustomerLogOf200Dives)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareCustomerLogOf200Dives)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void StaffLog(benchmark::State& state) {
     const Database& database = databaseFor(state);
@@ -332,7 +333,7 @@ void StaffLog(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(StaffLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(StaffLog)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareStaffLog(benchmark::State& state) {
     const bool server = onServer(state);
@@ -342,7 +343,7 @@ void BareStaffLog(benchmark::State& state) {
     }
     state.counters["rows"] = rows;
 }
-BENCHMARK(BareStaffLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareStaffLog)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Saving a customer's record with one field changed (the telephone, back and forth).
 void SaveOneCustomer(benchmark::State& state) {
@@ -357,7 +358,7 @@ void SaveOneCustomer(benchmark::State& state) {
         stored = edited;
     }
 }
-BENCHMARK(SaveOneCustomer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveOneCustomer)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BareSaveOneCustomer(benchmark::State& state) {
     const bool server = onServer(state);
@@ -367,7 +368,7 @@ void BareSaveOneCustomer(benchmark::State& state) {
                  {QStringLiteral("556-%1").arg(++n), Db::id(world().customer)});
     }
 }
-BENCHMARK(BareSaveOneCustomer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareSaveOneCustomer)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

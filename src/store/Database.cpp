@@ -112,6 +112,12 @@ Database::~Database() {
 }
 
 Db Database::open() const {
+    if (connection_ && connection_->onServer() && connection_->depth == 0 &&
+        PQstatus(connection_->server()) == CONNECTION_BAD) {
+        // The server went away under the last action, which has said so; this one connects
+        // again.
+        connection_.reset();
+    }
     if (!connection_) {
         connection_ = onServer() ? std::make_shared<Connection>(Connection::Server{path_})
                                  : std::make_shared<Connection>(path_);

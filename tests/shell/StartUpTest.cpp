@@ -458,6 +458,23 @@ TEST_F(StartUpOnServer, AServerThatCannotBeReachedOffersTryAgainTheFileOrQuit) {
     }
 }
 
+TEST_F(StartUpOnServer, ASchoolOfANewerVersionIsOpenedForReadingOnly) {
+    Database::createOnServer(server);
+    {
+        Db db(std::make_shared<Connection>(Connection::Server{server}));
+        db.exec(QStringLiteral("UPDATE divize_school SET schema_version = ?"),
+                {Database::kSchemaVersion + 1});
+    }
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    startUp.setServer(server);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    ASSERT_EQ(world.messages.shown().size(), 1u);
+    EXPECT_TRUE(world.messages.shown().front().text.contains(
+        QStringLiteral("written by a newer version of this program")));
+    Db db = startUp.mainWindow()->workspace().database().open();
+    EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('x')")), DbError);
+}
+
 TEST_F(StartUpOnServer, ADatabaseOfAnotherProgramIsRefusedByNameAndLeftAlone) {
     {
         Db db(std::make_shared<Connection>(Connection::Server{server}));
