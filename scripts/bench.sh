@@ -45,10 +45,11 @@ for r in runs:
 engines = {"0": "file", "1": "server"}
 print(f"{'action':<30} {'engine':<7} {'ms':>9} {'bare ms':>9} {'ratio':>6} {'rows':>8}")
 for name in median:
-    base, _, arg = name.partition("/")
+    base, _, rest = name.partition("/")
+    arg = rest.split("/")[0]
     if base.startswith("Bare") or base.startswith("Copy") or not arg:
         continue
-    bare = median.get(f"Bare{base}/{arg}")
+    bare = median.get(f"Bare{base}/{rest}")
     figure = median[name]
     ratio = f"{figure / bare:.2f}" if bare else "-"
     rows = counters[name].get("rows", "")

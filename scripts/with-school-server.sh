@@ -4,7 +4,8 @@
 # account when run as root (the server refuses root), and stopped and removed when the command
 # ends, whether it passed, failed or was interrupted. The command finds the server through
 # libpq's own variables (PGHOST, PGPORT, PGUSER, PGDATABASE) and DIVIZE_TEST_SERVER, a
-# connection string for the tests.
+# connection string for the tests. The login divize_password (made by the tests that need it)
+# must give a password, as an office's logins do; every other login is trusted.
 #   scripts/with-school-server.sh COMMAND [ARGUMENT...]
 set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: scripts/with-school-server.sh COMMAND [ARGUMENT...]" >&2; exit 2; }
@@ -31,6 +32,7 @@ trap 'exit 130' INT TERM
 
 "${as[@]}" "$bin/initdb" -D "$folder/data" -U divize -A trust -E UTF8 --locale=C.UTF-8 \
   > "$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
+"${as[@]}" sed -i '1i local all divize_password scram-sha-256' "$folder/data/pg_hba.conf"
 "${as[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
   -o "-c listen_addresses='' -c unix_socket_directories='$folder' -p $port -c fsync=off" \
   start > /dev/null || { cat "$folder/server.log" >&2; exit 1; }

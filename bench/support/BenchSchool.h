@@ -24,6 +24,7 @@ public:
     Answer show(const Box& box, QWidget*) override {
         return box.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
     }
+    QString askPassword(const QString&, const QString&, QWidget*) override { return {}; }
 };
 
 // A copy of the school that DIVIZE_BENCH_DB names (without one the benchmark ends with a hint),

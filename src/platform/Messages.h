@@ -31,6 +31,9 @@ public:
 
     virtual ~Messages() = default;
     virtual Answer show(const Box& box, QWidget* parent) = 0;
+    // Asks for a password, shown as dots; empty when the user cancels. What is typed is kept by
+    // the caller in memory only.
+    virtual QString askPassword(const QString& text, const QString& title, QWidget* parent) = 0;
 
     // The usual forms.
     void information(const QString& text, const QString& title = {}, QWidget* parent = nullptr);

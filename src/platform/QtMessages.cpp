@@ -1,8 +1,18 @@
 #include "platform/QtMessages.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+QString QtMessages::askPassword(const QString& text, const QString& title, QWidget* parent) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(parent ? parent : QApplication::activeWindow(),
+                                                title.isEmpty() ? applicationTitle_ : title, text,
+                                                QLineEdit::Password, QString(), &ok);
+    return ok ? typed : QString();
+}
 
 Messages::Answer QtMessages::show(const Box& box, QWidget* parent) {
     QMessageBox mb(parent ? parent : QApplication::activeWindow());

@@ -8,6 +8,7 @@ public:
     explicit QtMessages(QString applicationTitle)
         : applicationTitle_(std::move(applicationTitle)) {}
     Answer show(const Box& box, QWidget* parent) override;
+    QString askPassword(const QString& text, const QString& title, QWidget* parent) override;
 
 private:
     QString applicationTitle_;

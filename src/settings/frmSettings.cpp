@@ -244,6 +244,14 @@ void frmSettings::testConnection() {
         case Database::State::NotADatabase:
             services.messages.warning(reason, QStringLiteral("Test Connection"), this);
             return;
+        case Database::State::NeedsPassword:
+            services.messages.warning(
+                QStringLiteral("The school server (%1) answers and asks for a password (%2). The "
+                               "program asks for it when it starts on the server, or reads it "
+                               "from ~/.pgpass; it never keeps it.")
+                    .arg(server.describeWhere(), reason),
+                QStringLiteral("Test Connection"), this);
+            return;
         default:
             services.messages.warning(QStringLiteral("The school server (%1) cannot be "
                                                      "reached.\n\n%2")

@@ -15,6 +15,7 @@
 #include "shell/frmTip.h"
 #include "store/DataLocation.h"
 #include "store/Database.h"
+#include "store/Connection.h"
 #include "store/DbError.h"
 #include "store/SchemaUpgrade.h"
 #include "store/Settings.h"
@@ -145,6 +146,29 @@ StartUp::Reach StartUp::reachServer() {
                 text = QStringLiteral("The school server's database (%1) holds no school.")
                            .arg(server.describeWhere());
                 break;
+            case Database::State::NeedsPassword: {
+                const QMap<QString, QString> keys = Database::connectionKeys(server_);
+                const QString user = keys.value(QStringLiteral("user"),
+                                                qEnvironmentVariable("USER"));
+                if (splash_) {
+                    splash_->hold();
+                }
+                const QString typed = services_.messages.askPassword(
+                    QStringLiteral("The school server (%1) asks for the password of %2.\n\n%3")
+                        .arg(server.describeWhere(), user, reason),
+                    AppInfo::title(), nullptr);
+                if (splash_) {
+                    splash_->release();
+                }
+                if (!typed.isEmpty()) {
+                    // Kept for this run only; never written anywhere.
+                    Connection::rememberPassword(server_, typed);
+                    continue;
+                }
+                text = QStringLiteral("The school server (%1) was not given a password.")
+                           .arg(server.describeWhere());
+                break;
+            }
             case Database::State::NotADatabase:
                 text = QStringLiteral("The school server's database cannot be used as the "
                                       "school's database; nothing was changed there.\n\n%1")
@@ -245,6 +269,7 @@ void StartUp::prepareDatabase() {
                      AppInfo::title(), Messages::Icon::Critical, Messages::Buttons::Ok});
                 return;
             case Database::State::NoServer:
+            case Database::State::NeedsPassword:
             case Database::State::Empty:
                 // Reached and made before the window was; lost since.
                 databaseUsable_ = false;

@@ -36,6 +36,10 @@ public:
     // The Database's gate for writes; none on a connection made for a path alone.
     std::shared_ptr<WriteGate> gate;
 
+    // A password typed for `connection`, used by every connection to it from now on and
+    // kept in this process's memory only.
+    static void rememberPassword(const QString& connection, const QString& password);
+
     // How many connections the program has opened so far (benchmarks count them per action).
     static quint64 openedSoFar();
 

@@ -480,7 +480,8 @@ Database::State Database::checkServer(QString* reason) const {
         return State::Ready;
     } catch (const DbError& e) {
         say(e.text());
-        return State::NoServer;
+        return e.nativeCode() == QLatin1String("28P01") ? State::NeedsPassword
+                                                        : State::NoServer;
     }
 }
 

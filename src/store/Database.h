@@ -30,6 +30,7 @@ public:
         Locked,        // another program holds the file
         NoServer,      // the school server cannot be reached or refuses this account
         Empty,         // the server's database holds no tables yet: a school can be made there
+        NeedsPassword, // the server asks for a password that the connection did not bring
     };
 
     enum class Engine { File, Server };

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 #include <QAtomicInteger>
+#include <QHash>
+#include <mutex>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -69,20 +71,49 @@ Connection::Connection(const QString& path)
     TextMatch::registerFunctions(engine_);
 }
 
+namespace {
+
+// Passwords typed at start-up, by connection, for this run of the program only.
+std::mutex passwordsMutex;
+QHash<QString, QByteArray>& typedPasswords() {
+    static QHash<QString, QByteArray> passwords;
+    return passwords;
+}
+
+}  // namespace
+
+void Connection::rememberPassword(const QString& connection, const QString& password) {
+    const std::lock_guard<std::mutex> lock(passwordsMutex);
+    typedPasswords().insert(connection, password.toUtf8());
+}
+
 Connection::Connection(const Server& server)
     : path_(server.connection), name_(QStringLiteral("divize-%1").arg(++connectionCounter)) {
     const QByteArray conninfo = server.connection.toUtf8();
+    QByteArray password;
+    {
+        const std::lock_guard<std::mutex> lock(passwordsMutex);
+        password = typedPasswords().value(server.connection);
+    }
     // Earlier keys are defaults the connection string may override; the later ones hold.
-    const char* const keys[] = {"connect_timeout", "fallback_application_name", "dbname",
-                                "client_encoding", nullptr};
-    const char* const values[] = {"10", "vevudivize", conninfo.constData(), "UTF8", nullptr};
+    const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname",
+                          "client_encoding", nullptr, nullptr};
+    const char* values[] = {"10", "vevudivize", conninfo.constData(), "UTF8", nullptr, nullptr};
+    if (!password.isEmpty()) {
+        keys[4] = "password";
+        values[4] = password.constData();
+    }
     PGconn* pg = PQconnectdbParams(keys, values, 1);
     if (!pg) {
         throw DbError(QStringLiteral("08001"), QStringLiteral("Out of memory"));
     }
     if (PQstatus(pg) != CONNECTION_OK) {
         const QString reason = ::Server::reason(pg);
-        const bool needsPassword = PQconnectionNeedsPassword(pg) != 0;
+        // No password where one is asked for, or a wrong one: the server's reason says which.
+        const bool needsPassword =
+            PQconnectionNeedsPassword(pg) != 0 ||
+            (PQconnectionUsedPassword(pg) != 0 &&
+             reason.contains(QLatin1String("password authentication failed")));
         PQfinish(pg);
         throw DbError(needsPassword ? QStringLiteral("28P01") : QStringLiteral("08001"), reason);
     }

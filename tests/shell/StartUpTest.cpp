@@ -475,6 +475,41 @@ TEST_F(StartUpOnServer, ASchoolOfANewerVersionIsOpenedForReadingOnly) {
     EXPECT_THROW(db.exec(QStringLiteral("INSERT INTO notes (subject) VALUES ('x')")), DbError);
 }
 
+TEST_F(StartUpOnServer, APasswordIsAskedForUntilItIsRightAndKeptNowhere) {
+    {
+        Db admin(std::make_shared<Connection>(Connection::Server{TestSchool::server()}));
+        if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = "
+                                         "'divize_password'"))
+                 .isValid()) {
+            admin.exec(QStringLiteral("CREATE ROLE divize_password LOGIN PASSWORD 'Tide Öztürk'"));
+        }
+        const QString name = Database::connectionKeys(server).value(QStringLiteral("dbname"));
+        admin.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO divize_password").arg(name));
+        admin.exec(QStringLiteral("ALTER SCHEMA public OWNER TO divize_password"));
+    }
+    const QString asDesk = server + QStringLiteral(" user=divize_password");
+    world.messages.typePassword(QStringLiteral("wrong"));
+    world.messages.typePassword(QStringLiteral("Tide Öztürk"));
+    world.messages.answer(Messages::Answer::Yes);  // make the school there
+    StartUp startUp(world.services, world.settings(), world.folder(), TestWorld::entries(), 60000);
+    startUp.setServer(asDesk);
+    ASSERT_EQ(startUp.run(), StartUp::Result::Running);
+    ASSERT_EQ(world.messages.passwordQuestions.size(), 2);
+    EXPECT_TRUE(world.messages.passwordQuestions[0].contains(QStringLiteral("divize_password")));
+    EXPECT_TRUE(world.messages.passwordQuestions[1].contains(
+        QStringLiteral("password authentication failed")));
+    const ProgramState& state = startUp.mainWindow()->workspace().state();
+    EXPECT_TRUE(state.onServer);
+    EXPECT_FALSE(state.schoolPlace.contains(QStringLiteral("Tide")));
+    EXPECT_TRUE(world.settings().schoolServer().isEmpty());
+    QFile written(world.settings().filePath());
+    if (written.open(QIODevice::ReadOnly)) {
+        EXPECT_FALSE(written.readAll().contains("Tide"));
+    }
+    Db db = startUp.mainWindow()->workspace().database().open();
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT count(*) FROM countries")).toInt(), 200);
+}
+
 TEST_F(StartUpOnServer, ADatabaseOfAnotherProgramIsRefusedByNameAndLeftAlone) {
     {
         Db db(std::make_shared<Connection>(Connection::Server{server}));

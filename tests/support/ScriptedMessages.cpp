@@ -22,6 +22,20 @@ Messages::Answer ScriptedMessages::show(const Box& box, QWidget* parent) {
     return box.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
 }
 
+QString ScriptedMessages::askPassword(const QString& text, const QString& title,
+                                      QWidget* parent) {
+    Q_UNUSED(title);
+    Q_UNUSED(parent);
+    passwordQuestions << text;
+    if (passwords_.empty()) {
+        ADD_FAILURE() << "Unexpected password question: " << text.toStdString();
+        return {};
+    }
+    const QString p = passwords_.front();
+    passwords_.pop_front();
+    return p;
+}
+
 QStringList ScriptedMessages::texts() const {
     QStringList result;
     for (const Box& box : shown_) {

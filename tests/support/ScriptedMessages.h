@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -13,6 +14,10 @@ public:
     Answer show(const Box& box, QWidget* parent) override;
 
     void answer(Answer a) { answers_.push_back(a); }
+    QString askPassword(const QString& text, const QString& title, QWidget* parent) override;
+    // The passwords typed, in turn; a question for one without a scripted answer fails the test.
+    void typePassword(const QString& p) { passwords_.push_back(p); }
+    QStringList passwordQuestions;
     // Runs while a box is shown, before it is answered: as if the user left it open meanwhile.
     std::function<void(const Box&)> whileShown;
     const std::vector<Box>& shown() const { return shown_; }
@@ -26,5 +31,6 @@ public:
 
 private:
     std::deque<Answer> answers_;
+    std::deque<QString> passwords_;
     std::vector<Box> shown_;
 };
