@@ -37,7 +37,7 @@ TEST(CommandLine, EachArgumentListHasItsOutcome) {
         // A school server: a connection string or URI, read by libpq's own rules.
         {{"--server", "postgresql://office-pc/school"}, Action::Run, "", {}},
         {{"--server=service=school"}, Action::Run, "", {}},
-        {{"--server", "host='office pc' dbname='Öztürk''s school'"}, Action::Run, "", {}},
+        {{"--server", "host='office pc' dbname='Öztürk\\'s school'"}, Action::Run, "", {}},
         {{"--server"}, Action::Fail, "--server needs a server connection", {}},
         {{"--server", "colour=blue"}, Action::Fail, "the connection cannot be read", {}},
         {{"--server", "host='office"}, Action::Fail, "the connection cannot be read", {}},

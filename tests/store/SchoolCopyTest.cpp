@@ -124,6 +124,26 @@ TEST_F(SchoolCopyTest, ACopyThatDiffersIsRefusedNamingTheTableAndLeavesTheServer
     EXPECT_EQ(serverTables(), 0);
 }
 
+// A desk that dies halfway (the program killed, the cable pulled) leaves the server as the
+// server sees it then: a connection gone in the middle of a transaction.
+TEST_F(SchoolCopyTest, ACopyCutOffHalfwayLeavesTheServerEmptyAndTheFileAsItWas) {
+    const QByteArray before = bytes(file);
+    Db admin(std::make_shared<Connection>(Connection::Server{server}));
+    SchoolCopy::afterTable = [&admin](Db& db, const QString& table) {
+        if (table == QLatin1String("dives")) {
+            const QVariant pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+            admin.exec(QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {pid});
+        }
+    };
+    const QString problem = SchoolCopy::fileToServer(file, server);
+    EXPECT_TRUE(problem.contains(QStringLiteral("Nothing was copied"))) << problem.toStdString();
+    EXPECT_EQ(serverTables(), 0);
+    EXPECT_EQ(bytes(file), before);
+    // The way stays open: the next copy is made whole.
+    SchoolCopy::afterTable = nullptr;
+    EXPECT_EQ(SchoolCopy::fileToServer(file, server), QString());
+}
+
 TEST_F(SchoolCopyTest, WhatCannotBeCopiedIsRefusedBeforeAnythingIsKept) {
     // A value an old file holds in a number column, which the server's column cannot.
     {
