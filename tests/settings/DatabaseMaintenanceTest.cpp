@@ -11,6 +11,7 @@
 #include "store/Procedures.h"
 #include "store/Schema.h"
 #include "support/SchoolRows.h"
+#include "support/TestSchool.h"
 
 namespace {
 
@@ -212,6 +213,49 @@ TEST_F(Maintenance, CompactingShrinksTheFileInPlaceWhateverIsInTheTemporaryFolde
     EXPECT_LT(QFileInfo(live.path()).size(), before / 4);
     EXPECT_EQ(Database::integrityFinding(live.path()), QString());
     qunsetenv("TMPDIR");
+}
+
+}  // namespace
+
+namespace {
+
+// On a school server the maintenance is the server's: a backup is a school file, nothing is
+// restored over the running school, and there is nothing to compact.
+TEST(ServerMaintenance, ABackupIsASchoolFileAndRestoreAndCompactTouchNothing) {
+    if (TestSchool::server().isEmpty()) {
+        GTEST_SKIP() << "the test command starts the school server";
+    }
+    TestSchool school(SchoolEngine::Server);
+    const Database& live = school.database();
+    {
+        Db db = live.open();
+        SchoolRows rows(db);
+        rows.customer({.first = QStringLiteral("Ayşe"), .last = QStringLiteral("Öztürk")});
+        rows.customer();
+    }
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(QStringLiteral("backup.mdb"));
+    writeBytes(backup, "an older backup");
+    ASSERT_EQ(DatabaseMaintenance::backup(live, backup), QString());
+    EXPECT_EQ(DatabaseMaintenance::checkRestoreSource(backup), QString());
+    {
+        const Database copy(backup);
+        Db db = copy.open();
+        EXPECT_EQ(Procedures::countCustomers(db), 2);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT last_name FROM Customers WHERE first_name = ?"),
+                            {QStringLiteral("Ayşe")})
+                      .toString(),
+                  QStringLiteral("Öztürk"));
+    }
+    const QString refused = DatabaseMaintenance::restore(live, backup);
+    EXPECT_TRUE(refused.contains(QStringLiteral("Copy This School to a Server")))
+        << refused.toStdString();
+    EXPECT_EQ(DatabaseMaintenance::compact(live), QString());
+    Db db = live.open();
+    EXPECT_EQ(Procedures::countCustomers(db), 2);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u','),
+              QStringLiteral("backup.mdb"))
+        << "nothing is left beside the backup";
 }
 
 }  // namespace
