@@ -202,8 +202,10 @@ CourseRunStore::Added CourseRunStore::addCustomer(qint64 runId, qint64 customerI
     const QVariant customer = Db::id(customerId);
     Transaction tx(db_);
     // A run deleted meanwhile takes nobody: a participant of no run would be lost to every list.
-    if (!db_.scalar(QStringLiteral("SELECT 1 FROM Student_Courses WHERE id = ?"), {run})
-             .isValid()) {
+    // The run is claimed while it is looked at, so that a desk adding the same customer at the
+    // same moment waits and then finds them listed.
+    if (db_.exec(QStringLiteral("UPDATE Student_Courses SET closed = closed WHERE id = ?"),
+                 {run}) == 0) {
         return Added::RunGone;
     }
     if (db_.scalar(QStringLiteral("SELECT id FROM student_courses_students "

@@ -307,14 +307,19 @@ bool EquipmentStore::setServiceDue(qint64 id, long dateNumber) {
 EquipmentStore::Outcome EquipmentStore::open(qint64 id, Outing outing, const QString& heldBy,
                                              int days, const QString& problem, long today) {
     Transaction tx(db_);
-    const std::optional<StockItem> stored = item(id);
-    if (!stored || stored->deleted) {
-        return Outcome::Missing;
-    }
-    if (stored->isOut()) {
-        return Outcome::NotPossible;
-    }
     const OutingTable t = tableOf(outing);
+    // The item is claimed before anything else is written, only while it is in: of two desks
+    // sending it out at the same moment one gets it, and the other is refused as if it had
+    // looked a moment later (the server makes the second wait for the first and looks again).
+    const int claimed = db_.exec(
+        QStringLiteral("UPDATE Equipment_Stock SET ") + latin(t.flag) +
+            QStringLiteral(" = ? WHERE id = ? AND ifnull(deleted, 0) = 0 AND ifnull(onhire, 0) = 0 "
+                           "AND ifnull(onlend, 0) = 0 AND ifnull(repair, 0) = 0"),
+        {kTrue, Db::id(id)});
+    if (claimed == 0) {
+        const std::optional<StockItem> stored = item(id);
+        return !stored || stored->deleted ? Outcome::Missing : Outcome::NotPossible;
+    }
     if (outing == Outing::Repair) {
         db_.insert(QStringLiteral("INSERT INTO Equipment_repairs (equipment_stock_id, date, "
                                   "problem) VALUES (?, ?, ?)"),
@@ -325,9 +330,6 @@ EquipmentStore::Outcome EquipmentStore::open(qint64 id, Outing outing, const QSt
                        QStringLiteral(", days) VALUES (?, ?, ?, ?)"),
                    {Db::id(id), number(today), textOrNull(heldBy), days});
     }
-    db_.exec(QStringLiteral("UPDATE Equipment_Stock SET ") + latin(t.flag) +
-                 QStringLiteral(" = ? WHERE id = ?"),
-             {kTrue, Db::id(id)});
     tx.commit();
     return Outcome::Done;
 }

@@ -13,6 +13,7 @@
 #include "shell/Resources.h"
 #include "shell/Workspace.h"
 #include "shell/frmSystemInfo.h"
+#include "store/DbError.h"
 
 frmAbout::frmAbout(Workspace& workspace) : QDialog(nullptr), workspace_(workspace) {
     setObjectName(QStringLiteral("frmAbout"));
@@ -87,7 +88,14 @@ void frmAbout::reject() {
 
 void frmAbout::showSystemInfo() {
     try {
-        frmSystemInfo info(workspace_.state(), workspace_.settings(), this);
+        QStringList desks;
+        try {
+            desks = workspace_.database().desks();
+        } catch (const DbError& e) {
+            // The rest of the information stands without the server's list.
+            desks << QStringLiteral("(the school server does not answer: %1)").arg(e.text());
+        }
+        frmSystemInfo info(workspace_.state(), workspace_.settings(), desks, this);
         info.exec();
     } catch (const std::exception&) {
         workspace_.services().messages.ok(

@@ -35,7 +35,8 @@ QString sqliteVersion() {
 
 }  // namespace
 
-QString frmSystemInfo::describe(const ProgramState& state, const Settings& settings) {
+QString frmSystemInfo::describe(const ProgramState& state, const Settings& settings,
+                                const QStringList& desks) {
     if (state.onServer) {
         QStringList lines;
         lines << QStringLiteral("Program: %1 %2").arg(AppInfo::title(), AppInfo::version())
@@ -48,7 +49,11 @@ QString frmSystemInfo::describe(const ProgramState& state, const Settings& setti
               << QStringLiteral("Program folder: %1").arg(state.programFolder)
               // The place in words: a password given in the connection is never shown.
               << QStringLiteral("Database: %1").arg(state.schoolPlace)
-              << QStringLiteral("Settings file: %1").arg(settings.filePath());
+              << QStringLiteral("Settings file: %1").arg(settings.filePath())
+              << QStringLiteral("Desks connected now: %1").arg(desks.size());
+        for (const QString& desk : desks) {
+            lines << QStringLiteral("  ") + desk;
+        }
         return lines.join(QLatin1Char('\n'));
     }
     const QFileInfo database(state.databasePath);
@@ -74,11 +79,12 @@ QString frmSystemInfo::describe(const ProgramState& state, const Settings& setti
     return lines.join(QLatin1Char('\n'));
 }
 
-frmSystemInfo::frmSystemInfo(const ProgramState& state, const Settings& settings, QWidget* parent)
+frmSystemInfo::frmSystemInfo(const ProgramState& state, const Settings& settings,
+                             const QStringList& desks, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmSystemInfo"));
     setWindowTitle(QStringLiteral("System Information"));
-    txtInfo = new QPlainTextEdit(describe(state, settings), this);
+    txtInfo = new QPlainTextEdit(describe(state, settings, desks), this);
     txtInfo->setObjectName(QStringLiteral("txtInfo"));
     txtInfo->setReadOnly(true);
     txtInfo->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QPlainTextEdit;
 class Settings;
@@ -11,10 +12,13 @@ struct ProgramState;
 class frmSystemInfo : public QDialog {
     Q_OBJECT
 public:
-    frmSystemInfo(const ProgramState& state, const Settings& settings, QWidget* parent = nullptr);
+    // `desks`: on a school server, the desks connected now (Database::desks()).
+    frmSystemInfo(const ProgramState& state, const Settings& settings,
+                  const QStringList& desks = {}, QWidget* parent = nullptr);
 
     // The lines the window shows, one "name: value" per line.
-    static QString describe(const ProgramState& state, const Settings& settings);
+    static QString describe(const ProgramState& state, const Settings& settings,
+                            const QStringList& desks = {});
 
 private:
     QPlainTextEdit* txtInfo = nullptr;

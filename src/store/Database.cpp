@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSysInfo>
 #include <QTemporaryFile>
 
 #include "store/Connection.h"
@@ -406,6 +407,32 @@ QMap<QString, QString> Database::connectionKeys(const QString& connection) {
     }
     PQconninfoFree(options);
     return keys;
+}
+
+QString Database::deskName() {
+    // A session's name holds 63 bytes; a host name is at most as long.
+    return QString(QStringLiteral("vevudivize@") + QSysInfo::machineHostName()).left(63);
+}
+
+QStringList Database::desks() const {
+    QStringList lines;
+    if (!onServer()) {
+        return lines;
+    }
+    Db db = open();
+    db.each(QStringLiteral("SELECT substr(application_name, 12), count(*), "
+                           "to_char(min(backend_start), 'HH24:MI') FROM pg_stat_activity "
+                           "WHERE datname = current_database() AND "
+                           "substr(application_name, 1, 11) = 'vevudivize@' "
+                           "GROUP BY application_name ORDER BY min(backend_start)"),
+            {}, [&lines](const RowView& r) {
+                QString line = r.text(0) + QStringLiteral(", since ") + r.text(2);
+                if (r.integer(1) > 1) {
+                    line += QStringLiteral(" (%1 connections)").arg(r.integer(1));
+                }
+                lines << line;
+            });
+    return lines;
 }
 
 QString Database::describeWhere() const {

@@ -100,6 +100,14 @@ public:
     // The keys a connection string, URI or service=name sets, as libpq reads them.
     static QMap<QString, QString> connectionKeys(const QString& connection);
 
+    // The name this desk's connections carry in the server's list of sessions:
+    // "vevudivize@" and the machine's host name.
+    static QString deskName();
+    // The desks connected to the school server now, from the server's own list of sessions:
+    // one line each, "host name, since hh:mm" (and how many connections when more than one),
+    // earliest first. Empty for a school file.
+    QStringList desks() const;
+
 private:
     State checkServer(QString* reason) const;
 

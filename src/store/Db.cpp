@@ -12,6 +12,7 @@
 #include <libpq-fe.h>
 
 #include "store/Connection.h"
+#include "store/Database.h"
 #include "store/DbError.h"
 #include "store/Dialect.h"
 #include "store/ServerLink.h"
@@ -98,7 +99,9 @@ Connection::Connection(const Server& server)
     // Earlier keys are defaults the connection string may override; the later ones hold.
     const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname",
                           "client_encoding", nullptr, nullptr};
-    const char* values[] = {"10", "vevudivize", conninfo.constData(), "UTF8", nullptr, nullptr};
+    // Each desk is known in the server's list of sessions by the program and its host name.
+    const QByteArray desk = Database::deskName().toUtf8();
+    const char* values[] = {"10", desk.constData(), conninfo.constData(), "UTF8", nullptr, nullptr};
     if (!password.isEmpty()) {
         keys[4] = "password";
         values[4] = password.constData();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <barrier>
+#include <thread>
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -286,6 +290,56 @@ TEST_P(CourseRunStoreTest, ANewRunIsOpen) {
     EXPECT_EQ(read->started, 20260105L);
     EXPECT_EQ(read->instructorId, ivo);
     EXPECT_EQ(read->courseId, course);
+}
+
+}  // namespace
+
+namespace {
+
+// Two desks add the same customer to the same run at the same moment, many times over: the
+// customer is listed once, and one desk is told so.
+TEST(ContendedRuns, OfTwoDesksAddingTheSameCustomerAtOnceOneAddsAndOneFindsThemListed) {
+    if (TestSchool::server().isEmpty()) {
+        GTEST_SKIP() << "the test command starts the school server";
+    }
+    TestSchool school(SchoolEngine::Server);
+    Db db = school.database().open();
+    SchoolRows rows(db);
+    const qint64 customer = rows.customer();
+    constexpr int kRounds = 30;
+    std::vector<qint64> runs;
+    for (int i = 0; i < kRounds; ++i) {
+        runs.push_back(CourseRunStore(db).create(rows.course(rows.agency()), -1, 20260301 + i));
+    }
+    std::barrier start(2);
+    std::array<std::vector<CourseRunStore::Added>, 2> outcomes;
+    const auto desk = [&](int which) {
+        Database database(school.where(), Database::Engine::Server);
+        Db mine = database.open();
+        for (const qint64 run : runs) {
+            start.arrive_and_wait();
+            outcomes[static_cast<size_t>(which)].push_back(
+                CourseRunStore(mine).addCustomer(run, customer, QStringLiteral("Ana Kim")));
+        }
+    };
+    std::thread first(desk, 0);
+    std::thread second(desk, 1);
+    first.join();
+    second.join();
+    using Added = CourseRunStore::Added;
+    for (int i = 0; i < kRounds; ++i) {
+        const Added a = outcomes[0][static_cast<size_t>(i)];
+        const Added b = outcomes[1][static_cast<size_t>(i)];
+        EXPECT_TRUE((a == Added::Added && b == Added::AlreadyListed) ||
+                    (b == Added::Added && a == Added::AlreadyListed))
+            << "round " << i;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM student_courses_students WHERE "
+                                           "student_courses_id = ?"),
+                            {Db::id(runs[static_cast<size_t>(i)])})
+                      .toInt(),
+                  1)
+            << "round " << i;
+    }
 }
 
 }  // namespace

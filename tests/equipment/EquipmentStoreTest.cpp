@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <barrier>
+#include <thread>
+
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -158,7 +162,13 @@ TEST_P(EquipmentStoreTest, AFailureMidwayLeavesNeitherRecordNorFlag) {
     EXPECT_THROW(store.hireOut(a, QStringLiteral("Ana"), 3, kToday), DbError);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_hire")), 0);
     EXPECT_FALSE(store.item(a)->onHire);
+    TestSchool::dropTrigger(db, "fail");
 
+    // The record fails after the item was claimed: the claim goes too.
+    TestSchool::trigger(db, QStringLiteral("CREATE TRIGGER fail BEFORE INSERT ON Equipment_lend "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_THROW(store.lendOut(a, QStringLiteral("Ana"), 3, kToday), DbError);
+    EXPECT_FALSE(store.item(a)->onLend);
     TestSchool::dropTrigger(db, "fail");
     store.hireOut(a, QStringLiteral("Ana"), 3, kToday);
     TestSchool::trigger(db,
@@ -717,6 +727,56 @@ TEST_P(EquipmentStoreTest, ItemsDueForServiceIncludeDeletedOnes) {
     }
     EXPECT_EQ(listed, (QList<qint64>{due, gone}));
     EXPECT_TRUE(store.dueForService(20260309).size() == 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Two desks send the same item out at the same moment, many times over: exactly one gets it
+// each time, the other is told it is out, and one record is written.
+TEST(ContendedStock, OfTwoDesksHiringTheSameItemAtOnceExactlyOneWins) {
+    if (TestSchool::server().isEmpty()) {
+        GTEST_SKIP() << "the test command starts the school server";
+    }
+    TestSchool school(SchoolEngine::Server);
+    Db db = school.database().open();
+    SchoolRows rows(db);
+    constexpr int kRounds = 40;
+    std::vector<qint64> items;
+    for (int i = 0; i < kRounds; ++i) {
+        items.push_back(rows.stockItem());
+    }
+    std::barrier start(2);
+    std::array<std::vector<EquipmentStore::Outcome>, 2> outcomes;
+    const auto desk = [&](int which) {
+        // Each desk has its own connection, made and used on its own thread.
+        Database database(school.where(), Database::Engine::Server);
+        Db mine = database.open();
+        for (const qint64 item : items) {
+            start.arrive_and_wait();
+            outcomes[static_cast<size_t>(which)].push_back(
+                EquipmentStore(mine).hireOut(item, QStringLiteral("Desk %1").arg(which), 1,
+                                             20260301));
+        }
+    };
+    std::thread first(desk, 0);
+    std::thread second(desk, 1);
+    first.join();
+    second.join();
+    for (int i = 0; i < kRounds; ++i) {
+        const auto a = outcomes[0][static_cast<size_t>(i)];
+        const auto b = outcomes[1][static_cast<size_t>(i)];
+        EXPECT_TRUE((a == EquipmentStore::Outcome::Done && b == EquipmentStore::Outcome::NotPossible) ||
+                    (b == EquipmentStore::Outcome::Done && a == EquipmentStore::Outcome::NotPossible))
+            << "round " << i;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Equipment_hire WHERE "
+                                           "equipment_stock_id = ?"),
+                            {Db::id(items[static_cast<size_t>(i)])})
+                      .toInt(),
+                  1)
+            << "round " << i;
+    }
 }
 
 }  // namespace

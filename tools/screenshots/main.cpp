@@ -314,7 +314,8 @@ int main(int argc, char* argv[]) {
                 }
             }
 
-            frmSystemInfo info(workspace.state(), workspace.settings());
+            frmSystemInfo info(workspace.state(), workspace.settings(),
+                               workspace.database().desks());
             info.show();
             failures += !save(&info, out, QStringLiteral("system-information"));
             info.close();
