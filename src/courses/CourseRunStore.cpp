@@ -204,8 +204,7 @@ CourseRunStore::Added CourseRunStore::addCustomer(qint64 runId, qint64 customerI
     // A run deleted meanwhile takes nobody: a participant of no run would be lost to every list.
     // The run is claimed while it is looked at, so that a desk adding the same customer at the
     // same moment waits and then finds them listed.
-    if (db_.exec(QStringLiteral("UPDATE Student_Courses SET closed = closed WHERE id = ?"),
-                 {run}) == 0) {
+    if (!db_.claim("Student_Courses", runId)) {
         return Added::RunGone;
     }
     if (db_.scalar(QStringLiteral("SELECT id FROM student_courses_students "

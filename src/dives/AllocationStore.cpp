@@ -144,6 +144,11 @@ AllocationStore::Outcome AllocationStore::setAllocation(qint64 entryId, qint64 i
     if (!entryFound) {
         return Outcome::NoEntry;
     }
+    // The item is claimed before it is looked at: a desk allocating or hiring it at the same
+    // moment finishes first, and what it did is then seen here.
+    if (!db_.claim("Equipment_Stock", itemId)) {
+        return Outcome::NoItem;
+    }
     const std::optional<AllocatableItem> state = item(diveId, entryId, dateKey, itemId);
     if (!state) {
         return Outcome::NoItem;

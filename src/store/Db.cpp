@@ -169,6 +169,12 @@ sqlite3* Db::engine() {
     return connection_->engine();
 }
 
+bool Db::claim(const char* table, qint64 id) {
+    const QString sql = QStringLiteral("SELECT 1 FROM ") + QLatin1String(table) +
+                        QStringLiteral(" WHERE id = ?");
+    return scalar(onServer() ? sql + QStringLiteral(" FOR UPDATE") : sql, {Db::id(id)}).isValid();
+}
+
 bool Db::onServer() const {
     return connection_->onServer();
 }

@@ -69,6 +69,11 @@ public:
     QVariant scalar(const QString& sql, std::initializer_list<QVariant> values = {});
     QVariant scalar(const QString& sql, const QVariantList& values);
 
+    // Holds the row `id` of `table` (a name from the code, never from outside) for the rest of
+    // the transaction, so that another desk changing it waits until this one ends; gives
+    // whether the row is there. On the file the transaction holds the whole file already.
+    bool claim(const char* table, qint64 id);
+
     // Transactions nest: an inner one is a savepoint of the outer, so a store may open its own
     // while a caller holds one around several stores.
     void begin();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <barrier>
+#include <thread>
+
 #include <QTemporaryDir>
 
 #include "dives/AllocationStore.h"
@@ -270,6 +274,64 @@ TEST_P(AllocationStoreTest, SuppliesAreWrittenOnlyWhenTheyChange) {
     const int before = changes();
     EXPECT_TRUE(store.setSupply(trip, Supply::Food, true));
     EXPECT_EQ(changes(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Two desks give the same item to two people of one trip at the same moment, many times over:
+// one gets it, the other is told another entry holds it.
+TEST(ContendedAllocation, OfTwoDesksAllocatingTheSameItemAtOnceOneWins) {
+    if (TestSchool::server().isEmpty()) {
+        GTEST_SKIP() << "the test command starts the school server";
+    }
+    TestSchool school(SchoolEngine::Server);
+    Db db = school.database().open();
+    SchoolRows rows(db);
+    constexpr int kRounds = 30;
+    struct Round {
+        qint64 item;
+        std::array<qint64, 2> entries;
+    };
+    std::vector<Round> rounds;
+    for (int i = 0; i < kRounds; ++i) {
+        const qint64 trip = rows.trip({.date = QStringLiteral("202603%1").arg(i + 1, 2, 10,
+                                                                              QLatin1Char('0')),
+                                       .entries = 0});
+        rounds.push_back({rows.stockItem(),
+                          {rows.entry({.trip = trip, .name = QStringLiteral("Ana")}),
+                           rows.entry({.trip = trip, .name = QStringLiteral("Ben")})}});
+    }
+    std::barrier start(2);
+    std::array<std::vector<AllocationStore::Outcome>, 2> outcomes;
+    const auto desk = [&](int which) {
+        Database database(school.where(), Database::Engine::Server);
+        Db mine = database.open();
+        for (const Round& r : rounds) {
+            start.arrive_and_wait();
+            outcomes[static_cast<size_t>(which)].push_back(AllocationStore(mine).setAllocation(
+                r.entries[static_cast<size_t>(which)], r.item, true, false));
+        }
+    };
+    std::thread first(desk, 0);
+    std::thread second(desk, 1);
+    first.join();
+    second.join();
+    using Outcome = AllocationStore::Outcome;
+    for (int i = 0; i < kRounds; ++i) {
+        const Outcome a = outcomes[0][static_cast<size_t>(i)];
+        const Outcome b = outcomes[1][static_cast<size_t>(i)];
+        EXPECT_TRUE((a == Outcome::Done && b == Outcome::Held) ||
+                    (b == Outcome::Done && a == Outcome::Held))
+            << "round " << i;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM triplist_equipment WHERE "
+                                           "equipment_id = ?"),
+                            {Db::id(rounds[static_cast<size_t>(i)].item)})
+                      .toInt(),
+                  1)
+            << "round " << i;
+    }
 }
 
 }  // namespace
