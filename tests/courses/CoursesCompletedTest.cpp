@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSchool.h"
+
 #include <QTemporaryDir>
 
 #include "courses/CourseRunStore.h"
@@ -9,12 +11,7 @@
 
 namespace {
 
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
-
-class CoursesCompletedTest : public ::testing::Test {
+class CoursesCompletedTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     void SetUp() override {
         reef = rows.agency(QStringLiteral("Reef"));
@@ -44,8 +41,9 @@ protected:
         return names;
     }
 
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     CourseRunStore store{db};
@@ -57,7 +55,9 @@ protected:
     qint64 zoe = -1;
 };
 
-TEST_F(CoursesCompletedTest, BothChosenDaysAreInsideTheRangeAcrossMonthAndYearEnds) {
+DIVIZE_ON_BOTH_ENGINES(CoursesCompletedTest);
+
+TEST_P(CoursesCompletedTest, BothChosenDaysAreInsideTheRangeAcrossMonthAndYearEnds) {
     // A leap year: the range from 31 January to 1 March takes in 29 February.
     completed(20240130, QStringLiteral("day before"));
     completed(20240131, QStringLiteral("first day"));
@@ -84,7 +84,7 @@ TEST_F(CoursesCompletedTest, BothChosenDaysAreInsideTheRangeAcrossMonthAndYearEn
     }
 }
 
-TEST_F(CoursesCompletedTest, OnlySignedOffParticipantsOfClosedRuns) {
+TEST_P(CoursesCompletedTest, OnlySignedOffParticipantsOfClosedRuns) {
     const qint64 run = completed(20240110, QStringLiteral("signed"));
     rows.participant(run, -1, QStringLiteral("not signed"), false);
     // A run re-opened after its completion keeps its date and sign-offs but is not completed.
@@ -101,7 +101,7 @@ TEST_F(CoursesCompletedTest, OnlySignedOffParticipantsOfClosedRuns) {
     EXPECT_EQ(students(20240101, 20241231), QStringList{QStringLiteral("signed")});
 }
 
-TEST_F(CoursesCompletedTest, OneInstructorAndTheThreeOrders) {
+TEST_P(CoursesCompletedTest, OneInstructorAndTheThreeOrders) {
     completed(20240105, QStringLiteral("Ben"), zoe, openWater);
     completed(20240105, QStringLiteral("Cy"), ana, rescue);
     completed(20240103, QStringLiteral("Dan"), ivo, rescue);
@@ -136,7 +136,7 @@ TEST_F(CoursesCompletedTest, OneInstructorAndTheThreeOrders) {
     }
 }
 
-TEST_F(CoursesCompletedTest, ALineCarriesTheRunsNames) {
+TEST_P(CoursesCompletedTest, ALineCarriesTheRunsNames) {
     completed(20240105, QStringLiteral("O'Brien"), ana, rescue);
     const auto lines = store.coursesCompleted(20240105, 20240105, std::nullopt, CompletedOrder::Date);
     ASSERT_EQ(lines.size(), 1u);
@@ -147,7 +147,7 @@ TEST_F(CoursesCompletedTest, ALineCarriesTheRunsNames) {
     EXPECT_EQ(lines[0].studentName, QStringLiteral("O'Brien"));
 }
 
-TEST_F(CoursesCompletedTest, EveryStaffMemberIsAnInstructorChoiceByLastName) {
+TEST_P(CoursesCompletedTest, EveryStaffMemberIsAnInstructorChoiceByLastName) {
     const auto choices = store.reportInstructors();
     ASSERT_EQ(choices.size(), 3u);
     EXPECT_EQ(choices[0], std::make_pair(ana, QStringLiteral("Öztürk, Ana")));

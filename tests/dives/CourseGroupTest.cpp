@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSchool.h"
+
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -10,11 +12,6 @@
 #include "support/SchoolRows.h"
 
 namespace {
-
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
 
 TEST(NextFreeGroup, TheFirstGapOrOneAfterTheLast) {
     const struct {
@@ -38,7 +35,7 @@ TEST(NextFreeGroup, TheFirstGapOrOneAfterTheLast) {
     }
 }
 
-class CourseGroupTest : public ::testing::Test {
+class CourseGroupTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     void SetUp() override { trip = rows.trip({.entries = 0}); }
     void entry(const QString& name, int group, qint64 staffId = -1) {
@@ -68,15 +65,18 @@ protected:
         return store.addCourseGroup(trip, instructor, people, 2);
     }
 
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     SchoolRows rows{db};
     RosterStore store{db};
     qint64 trip = -1;
 };
 
-TEST_F(CourseGroupTest, TheInstructorAndEveryParticipantJoinOneNewGroup) {
+DIVIZE_ON_BOTH_ENGINES(CourseGroupTest);
+
+TEST_P(CourseGroupTest, TheInstructorAndEveryParticipantJoinOneNewGroup) {
     entry(QStringLiteral("Early"), 1);
     entry(QStringLiteral("Later"), 2);
     entry(QStringLiteral("Gap"), 4);
@@ -98,7 +98,7 @@ TEST_F(CourseGroupTest, TheInstructorAndEveryParticipantJoinOneNewGroup) {
     EXPECT_EQ(roster().size(), 6);
 }
 
-TEST_F(CourseGroupTest, NamesAreFoundExactlyAsListedButForCaseAndApostrophes) {
+TEST_P(CourseGroupTest, NamesAreFoundExactlyAsListedButForCaseAndApostrophes) {
     entry(QStringLiteral("O'Brien"), 99);         // typed by hand with an apostrophe
     entry(QStringLiteral("ÖZTÜRK, ZEYNEP"), 99);  // another case, another script
     entry(QStringLiteral("100%_sure"), 99);
@@ -116,7 +116,7 @@ TEST_F(CourseGroupTest, NamesAreFoundExactlyAsListedButForCaseAndApostrophes) {
                                             QStringLiteral("Ann|Student|1|2|-1|-1")}));
 }
 
-TEST_F(CourseGroupTest, AListedInstructorIsFoundByStaffIdAndNoInstructorIsSkipped) {
+TEST_P(CourseGroupTest, AListedInstructorIsFoundByStaffIdAndNoInstructorIsSkipped) {
     entry(QStringLiteral("Ivo T."), 99, 7);
     auto result = add({{-1, QStringLiteral("Ben")}});
     EXPECT_EQ(result.added, 1);
@@ -129,7 +129,7 @@ TEST_F(CourseGroupTest, AListedInstructorIsFoundByStaffIdAndNoInstructorIsSkippe
     EXPECT_EQ(roster().size(), 3);
 }
 
-TEST_F(CourseGroupTest, NineteenGroupsInUseLeaveTheTwentiethForTheRun) {
+TEST_P(CourseGroupTest, NineteenGroupsInUseLeaveTheTwentiethForTheRun) {
     for (int group = 1; group <= 19; ++group) {
         entry(QStringLiteral("Diver %1").arg(group), group);
     }
@@ -139,7 +139,7 @@ TEST_F(CourseGroupTest, NineteenGroupsInUseLeaveTheTwentiethForTheRun) {
     EXPECT_EQ(roster().last(), QStringLiteral("Ben|Student|20|2|-1|-1"));
 }
 
-TEST_F(CourseGroupTest, TwentyGroupsInUseLeaveThePeopleWithoutAGroup) {
+TEST_P(CourseGroupTest, TwentyGroupsInUseLeaveThePeopleWithoutAGroup) {
     for (int group = 1; group <= 20; ++group) {
         entry(QStringLiteral("Diver %1").arg(group), group);
     }
@@ -149,7 +149,7 @@ TEST_F(CourseGroupTest, TwentyGroupsInUseLeaveThePeopleWithoutAGroup) {
     EXPECT_EQ(roster().last(), QStringLiteral("Ben|Student|99|2|-1|-1"));
 }
 
-TEST_F(CourseGroupTest, ATripGoneAddsNothing) {
+TEST_P(CourseGroupTest, ATripGoneAddsNothing) {
     db.exec(QStringLiteral("DELETE FROM dives WHERE id = ?"), {Db::id(trip)});
     const auto result = add({{-1, QStringLiteral("Ben")}});
     EXPECT_FALSE(result.tripFound);
@@ -157,8 +157,8 @@ TEST_F(CourseGroupTest, ATripGoneAddsNothing) {
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM triplist")).toInt(), 0);
 }
 
-TEST_F(CourseGroupTest, AFailureMidwayAddsNobody) {
-    db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON triplist "
+TEST_P(CourseGroupTest, AFailureMidwayAddsNobody) {
+    TestSchool::trigger(db,QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON triplist "
                            "WHEN NEW.name = 'Cy' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_THROW(add({{-1, QStringLiteral("Ben")}, {-1, QStringLiteral("Cy")}}), DbError);
     EXPECT_EQ(roster(), QStringList());

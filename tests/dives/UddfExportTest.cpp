@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/TestSchool.h"
+
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -17,11 +19,6 @@
 #include "support/SchoolRows.h"
 
 namespace {
-
-QString made(const QString& path) {
-    Database::create(path);
-    return path;
-}
 
 // Runs the schema's own validator on a document; gives what it said when it refused.
 QString schemaProblems(const QByteArray& document, const QString& folder) {
@@ -98,7 +95,7 @@ QStringList leftOut(const UddfExport::Result& result) {
     return out;
 }
 
-class UddfExportTest : public ::testing::Test {
+class UddfExportTest : public ::testing::TestWithParam<SchoolEngine> {
 protected:
     // Ana's log: a morning trip whose first dive is logged in full with its buddies and whose
     // second dive was ticked without times or depth, and a night dive that ends after midnight.
@@ -170,8 +167,9 @@ protected:
         return UddfExport::write(db, UddfExport::Whose::Customer, person < 0 ? customer : person,
                                  o);
     }
+    TestSchool school{GetParam()};
     QTemporaryDir dir;
-    Database database{made(dir.filePath(QStringLiteral("vevudivize.mdb")))};
+    Database& database = school.database();
     Db db = database.open();
     qint64 customer = -1;
     qint64 wouter = -1;
@@ -179,9 +177,11 @@ protected:
     SchoolRows::Dive night{};
 };
 
+DIVIZE_ON_BOTH_ENGINES(UddfExportTest);
+
 // The same stored numbers are bar and metres in a metric school and psi and feet in an imperial
 // one; the file holds pascal and metres either way.
-TEST_F(UddfExportTest, PressuresAndDepthsAreWrittenInSiUnitsFromEitherSchool) {
+TEST_P(UddfExportTest, PressuresAndDepthsAreWrittenInSiUnitsFromEitherSchool) {
     const struct {
         bool imperial;
         double airIn;
@@ -212,7 +212,7 @@ TEST_F(UddfExportTest, PressuresAndDepthsAreWrittenInSiUnitsFromEitherSchool) {
     }
 }
 
-TEST_F(UddfExportTest, GasSitesAndBuddiesAreDefinedOnceAndReferredTo) {
+TEST_P(UddfExportTest, GasSitesAndBuddiesAreDefinedOnceAndReferredTo) {
     const UddfExport::Result result = write(false);
     EXPECT_EQ(schemaProblems(result.document, dir.path()), QString());
     EXPECT_EQ(result.dives, 2);
@@ -310,7 +310,9 @@ protected:
     qint64 eli = -1;
 };
 
-TEST_F(UddfUnknownValues, AValueNotLoggedIsLeftOutNeverWrittenAsNaNOrMidnight) {
+DIVIZE_ON_BOTH_ENGINES(UddfUnknownValues);
+
+TEST_P(UddfUnknownValues, AValueNotLoggedIsLeftOutNeverWrittenAsNaNOrMidnight) {
     const UddfExport::Result result = write(false, eli);
     EXPECT_EQ(schemaProblems(result.document, dir.path()), QString());
     EXPECT_EQ(result.dives, 5);
@@ -343,7 +345,7 @@ TEST_F(UddfUnknownValues, AValueNotLoggedIsLeftOutNeverWrittenAsNaNOrMidnight) {
     EXPECT_EQ(r.all(QStringLiteral("uddf/divesite/site/name")), QStringList{"Shoal"});
 }
 
-TEST_F(UddfExportTest, AStaffMembersAgencyNumbersAreCertifications) {
+TEST_P(UddfExportTest, AStaffMembersAgencyNumbersAreCertifications) {
     SchoolRows rows(db);
     const qint64 ivo = rows.staff({.first = QStringLiteral("Ivo"), .last = QStringLiteral("Ćirić")});
     rows.staffAgency(ivo, rows.agency(QStringLiteral("Reef Academy")), QStringLiteral("RA-7<8>"));
@@ -366,7 +368,7 @@ TEST_F(UddfExportTest, AStaffMembersAgencyNumbersAreCertifications) {
               (QStringList{"Instructor", "Instructor"}));
 }
 
-TEST_F(UddfExportTest, EachDiveOfAFourDiveTripRefersToItsOwnSite) {
+TEST_P(UddfExportTest, EachDiveOfAFourDiveTripRefersToItsOwnSite) {
     SchoolRows rows(db);
     const qint64 diver = rows.customer({.first = QStringLiteral("Eli")});
     const std::array<qint64, 4> sites{rows.site(QStringLiteral("One")),
@@ -397,7 +399,7 @@ TEST_F(UddfExportTest, EachDiveOfAFourDiveTripRefersToItsOwnSite) {
     EXPECT_EQ(visited, (QStringList{"One", "Two", "Three", "Four"}));
 }
 
-TEST_F(UddfExportTest, NoLoggedDiveMakesNoDocument) {
+TEST_P(UddfExportTest, NoLoggedDiveMakesNoDocument) {
     SchoolRows rows(db);
     const qint64 nobody = rows.customer({.first = QStringLiteral("Bo")});
     EXPECT_EQ(UddfExport::write(db, UddfExport::Whose::Customer, nobody, {}).dives, 0);
