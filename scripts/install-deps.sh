@@ -10,6 +10,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
   libxlsxwriter-dev libsqlite3-dev iso-codes
+  libpq-dev
   fonts-liberation fonts-dejavu-core
 )
 case "${1:-}" in
@@ -22,7 +23,7 @@ case "${1:-}" in
       poppler-utils sqlite3 time
       desktop-file-utils appstream libxml2-utils
       clang libclang-rt-14-dev
-      postgresql libpq-dev
+      postgresql
     )
     ;;
   *)
