@@ -179,29 +179,26 @@ qint64 CustomerStore::insert(const Customer& customer) {
 }
 
 bool CustomerStore::update(const Customer& stored, const Customer& edited) {
-    const QStringList columns = kColumns.split(QStringLiteral(", "));
-    const QVariantList before = values(stored);
-    const QVariantList after = values(edited);
-    QString set;
-    QVariantList bound;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (before[i] == after[i] && before[i].isNull() == after[i].isNull()) {
-            continue;
-        }
-        if (!set.isEmpty()) {
-            set += QStringLiteral(", ");
-        }
-        set += columns[i] + QStringLiteral(" = ?");
-        bound << after[i];
-    }
-    if (set.isEmpty()) {
-        return db_.scalar(QStringLiteral("SELECT 1 FROM Customers WHERE id = ?"),
-                          {Db::id(edited.id)})
-            .isValid();
-    }
-    bound << Db::id(edited.id);
-    return db_.exec(QStringLiteral("UPDATE Customers SET ") + set + QStringLiteral(" WHERE id = ?"),
-                    bound) > 0;
+    return save(stored, edited).saved();
+}
+
+RowUpdate::Result CustomerStore::save(const Customer& stored, const Customer& edited) {
+    static const QStringList columns = kColumns.split(QStringLiteral(", "));
+    return RowUpdate::write(db_, "Customers", edited.id, columns, values(stored), values(edited));
+}
+
+const QStringList& CustomerStore::fieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("First Name"),        QStringLiteral("Last Name"),
+        QStringLiteral("Date of Birth"),     QStringLiteral("Medical"),
+        QStringLiteral("Insurance"),         QStringLiteral("Comments"),
+        QStringLiteral("Training Level"),    QStringLiteral("Address"),
+        QStringLiteral("Country"),           QStringLiteral("Telephone"),
+        QStringLiteral("Email"),             QStringLiteral("Hotel"),
+        QStringLiteral("Room Number"),       QStringLiteral("Emergency Address"),
+        QStringLiteral("Emergency Country"), QStringLiteral("Emergency Telephone"),
+        QStringLiteral("Emergency Email"),   QStringLiteral("Emergency Contact Name")};
+    return captions;
 }
 
 void CustomerStore::remove(qint64 id) {

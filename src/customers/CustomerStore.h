@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include "store/RowUpdate.h"
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -108,6 +110,12 @@ public:
     // that a field the user did not change keeps its stored value exactly. False when the row
     // is no longer there.
     bool update(const Customer& stored, const Customer& edited);
+    // The same, not overwriting a field another desk changed since `stored` was read: says
+    // which fields were changed elsewhere (by the captions the window gives them) and what
+    // they hold now, or that the customer is gone.
+    RowUpdate::Result save(const Customer& stored, const Customer& edited);
+    // The window's caption of each field `save` writes, in its order.
+    static const QStringList& fieldCaptions();
     // Deletes a customer. Roster entries and course places stay under their stored names, with
     // the link to the customer set to -1. All of it happens, or none of it.
     void remove(qint64 id);

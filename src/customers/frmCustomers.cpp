@@ -734,11 +734,44 @@ void frmCustomers::save() {
         }
         Customer stored = *loaded_;
         const Customer toWrite = keepUnchanged(edited, shownAtLoad_, stored);
+        RowUpdate::Result saved;
+        std::optional<Customer> now;
         if (!attempt(messages, this,
                      QStringLiteral("The customer could not be saved; nothing was changed."), [&] {
                          Db db = workspace_.database().open();
-                         CustomerStore(db).update(stored, toWrite);
+                         saved = CustomerStore(db).save(stored, toWrite);
+                         if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                             now = CustomerStore(db).find(customerId_);
+                         }
                      })) {
+            return;
+        }
+        if (saved.kind == RowUpdate::Result::Kind::Gone) {
+            // Saving never makes it again; what was typed stays in the window.
+            messages.warning(QStringLiteral("This customer no longer exists: it was deleted at "
+                                            "another desk. Your changes were not saved."),
+                             {}, this);
+            return;
+        }
+        if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+            QStringList names;
+            QStringList values;
+            for (int k = 0; k < saved.columns.size(); ++k) {
+                const QString& caption = CustomerStore::fieldCaptions()[saved.columns[k]];
+                names << caption;
+                values << caption + QStringLiteral(": ") + saved.storedNow[k].toString();
+            }
+            messages.warning(
+                QStringLiteral("This customer was changed at another desk since you opened it: "
+                               "%1. Your changes were not saved.\n\nStored now:\n%2\n\nWhat "
+                               "you typed is still here; Save again to store it over these.")
+                    .arg(names.join(QStringLiteral(", ")), values.join(QLatin1Char('\n'))),
+                {}, this);
+            // A second Save is on purpose: it is compared with the record as it is now, and the
+            // fields the user did not touch take the other desk's values.
+            if (now) {
+                loaded_ = now;
+            }
             return;
         }
         loaded_ = toWrite;

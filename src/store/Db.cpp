@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <QAtomicInteger>
+#include <QDateTime>
 #include <QHash>
 #include <mutex>
 #include <QFileInfo>
@@ -173,6 +174,26 @@ bool Db::claim(const char* table, qint64 id) {
     const QString sql = QStringLiteral("SELECT 1 FROM ") + QLatin1String(table) +
                         QStringLiteral(" WHERE id = ?");
     return scalar(onServer() ? sql + QStringLiteral(" FOR UPDATE") : sql, {Db::id(id)}).isValid();
+}
+
+bool Db::isNull(const QVariant& v) {
+    if (v.isNull()) {
+        return true;
+    }
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray*>(v.constData())->isNull();
+        case QMetaType::QDate:
+            return static_cast<const QDate*>(v.constData())->isNull();
+        case QMetaType::QTime:
+            return static_cast<const QTime*>(v.constData())->isNull();
+        case QMetaType::QDateTime:
+            return static_cast<const QDateTime*>(v.constData())->isNull();
+        default:
+            return false;
+    }
 }
 
 bool Db::onServer() const {

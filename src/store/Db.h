@@ -89,6 +89,10 @@ public:
     // The server's libpq connection, for what only libpq does (COPY); null on a file.
     pg_conn* server();
 
+    // Whether a bound value stores Null: an empty variant, or a null text, bytes or date, as Qt's
+    // own SQL drivers read them (a null QString is Null, an empty one is "").
+    static bool isNull(const QVariant& value);
+
     // A record id as a bound value (ids are 64-bit; QVariant(long) is not portable).
     static QVariant id(qint64 value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }
 

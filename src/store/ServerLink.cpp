@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/Dialect.h"
+#include "store/Db.h"
 #include "store/DbError.h"
 
 namespace {
@@ -78,7 +79,7 @@ struct Parameters {
     std::vector<int> formats;
     std::vector<Oid> types;
 
-    explicit Parameters(const QVariantList& list) {
+    Parameters(const QVariantList& list, Server::Nulls nulls) {
         const size_t n = static_cast<size_t>(list.size());
         data.resize(n);
         values.resize(n);
@@ -89,7 +90,7 @@ struct Parameters {
             const QVariant& v = list[static_cast<qsizetype>(i)];
             formats[i] = 0;
             types[i] = 0;
-            if (v.isNull()) {
+            if (nulls == Server::Nulls::AsQtSql ? Db::isNull(v) : v.isNull()) {
                 values[i] = nullptr;
                 continue;
             }
@@ -161,7 +162,7 @@ protected:
         setActive(false);
         setAt(QSql::BeforeFirstRow);
         try {
-            result_ = Server::run(link_->connection(), sql_, boundValues());
+            result_ = Server::run(link_->connection(), sql_, boundValues(), Server::Nulls::AsQtSql);
         } catch (const DbError& e) {
             setLastError(QSqlError(e.text(), e.text(), QSqlError::StatementError,
                                    e.nativeCode()));
@@ -281,9 +282,10 @@ int ServerResult::columns() const {
 
 namespace Server {
 
-ServerResult run(PGconn* connection, const QString& sql, const QVariantList& values) {
+ServerResult run(PGconn* connection, const QString& sql, const QVariantList& values,
+                 Nulls nulls) {
     const QByteArray text = Dialect::serverStatement(sql);
-    const Parameters p(values);
+    const Parameters p(values, nulls);
     PGresult* result = PQexecParams(connection, text.constData(),
                                     static_cast<int>(p.values.size()), p.types.data(),
                                     p.values.data(), p.lengths.data(), p.formats.data(), 0);

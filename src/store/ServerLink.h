@@ -54,9 +54,14 @@ private:
 
 namespace Server {
 
+// How values are told Null, as the file's two ways of binding tell them: through QSqlQuery a
+// null text, bytes or date is Null (Db::isNull); through Db::each only an empty variant is.
+enum class Nulls { AsQtSql, EmptyVariantOnly };
+
 // Runs one statement in the file's dialect with its values bound. Throws DbError with the
 // server's SQLSTATE and message.
-ServerResult run(PGconn* connection, const QString& sql, const QVariantList& values);
+ServerResult run(PGconn* connection, const QString& sql, const QVariantList& values,
+                 Nulls nulls = Nulls::EmptyVariantOnly);
 // Runs statements that take no values (session set-up, transaction control).
 void runPlain(PGconn* connection, const QByteArray& sql);
 

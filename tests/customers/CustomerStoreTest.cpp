@@ -423,3 +423,65 @@ TEST(EmailExport, AFullDiskIsSaidInWordsAndTheOldFileStaysWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk writes to the customer between this desk's read and its save.
+TEST_P(CustomerStoreTest, ASaveNeverOverwritesWhatAnotherDeskChangedAndMergesTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("Kim"));
+    add(QStringLiteral("Ben"), QStringLiteral("Lee"));
+    // The other desk: a connection of its own.
+    Database desk(school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File);
+    Db other = desk.open();
+    const auto elsewhere = [&other, ana](const char* column, const QVariant& value) {
+        other.exec(QStringLiteral("UPDATE Customers SET %1 = ? WHERE id = ?")
+                       .arg(QLatin1String(column)),
+                   {value, Db::id(ana)});
+    };
+    const int telephone = static_cast<int>(CustomerStore::fieldCaptions().indexOf(u"Telephone"));
+
+    Customer stored = *store.find(ana);
+    elsewhere("telephone", QStringLiteral("555-1000"));
+    Customer edited = stored;
+    edited.telephone = QStringLiteral("555-2000");
+    edited.hotel = QStringLiteral("Reef Inn");
+    RowUpdate::Result r = store.save(stored, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{telephone});
+    EXPECT_EQ(r.storedNow, QVariantList{QStringLiteral("555-1000")});
+    EXPECT_EQ(store.find(ana)->telephone, QStringLiteral("555-1000")) << "nothing was written";
+    EXPECT_TRUE(store.find(ana)->hotel.isEmpty());
+
+    // Saved again on purpose over what is stored now: written.
+    stored = *store.find(ana);
+    EXPECT_EQ(store.save(stored, edited).kind, Kind::Written);
+    EXPECT_EQ(store.find(ana)->telephone, QStringLiteral("555-2000"));
+
+    // A change elsewhere to a column this save leaves alone is kept; one to the same value as
+    // this save's is no conflict.
+    stored = *store.find(ana);
+    elsewhere("email_address", QStringLiteral("ana@reef.test"));
+    elsewhere("room", QStringLiteral("12"));
+    edited = stored;
+    edited.room = QStringLiteral("12");
+    edited.country = QStringLiteral("Malta");
+    EXPECT_EQ(store.save(stored, edited).kind, Kind::Written);
+    const Customer merged = *store.find(ana);
+    EXPECT_EQ(merged.email_address, QStringLiteral("ana@reef.test"));
+    EXPECT_EQ(merged.room, QStringLiteral("12"));
+    EXPECT_EQ(merged.country, QStringLiteral("Malta"));
+    EXPECT_EQ(store.find(ana + 1)->first_name, QStringLiteral("Ben")) << "the other row is left";
+
+    // Saved unchanged, and saved after another desk deleted it: never made again.
+    EXPECT_EQ(store.save(merged, merged).kind, Kind::Unchanged);
+    other.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {Db::id(ana)});
+    edited = merged;
+    edited.hotel = QStringLiteral("Gone Inn");
+    EXPECT_EQ(store.save(merged, edited).kind, Kind::Gone);
+    EXPECT_EQ(store.save(merged, merged).kind, Kind::Gone);
+    EXPECT_FALSE(store.find(ana));
+}
+
+}  // namespace

@@ -795,3 +795,62 @@ TEST_F(EmailExportFromMainWindow, AddCustomerOpensAnEmptyRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk (here a connection of its own to the same school) writes to the customer
+// while the record is open at this one.
+TEST_F(CustomerWindows, ASaveNamesWhatAnotherDeskChangedAndKeepsWhatWasTyped) {
+    const qint64 ana = add("Ana", "Kim");
+    add("Ben", "Ode");
+    QWidget* w = openRecord(ana);
+    control<QCheckBox>(w, "chkLocked")->click();
+    Database desk(world.database().path());
+    {
+        Db other = desk.open();
+        other.exec(QStringLiteral("UPDATE Customers SET telephone = '555-1000', hotel = 'Sea "
+                                  "View' WHERE id = ?"),
+                   {Db::id(ana)});
+    }
+    auto* telephone = control<QLineEdit>(w, "txtTelephone");
+    telephone->clear();
+    QTest::keyClicks(telephone, QStringLiteral("555-2000"));
+    auto* room = control<QLineEdit>(w, "txtRoom");
+    QTest::keyClicks(room, QStringLiteral("12"));
+    click(w, "cmdSave");
+    const QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This customer was changed at another desk since "
+                                               "you opened it: Telephone. Your changes were not "
+                                               "saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Telephone: 555-1000"))) << said.toStdString();
+    Db db = world.database().open();
+    const auto column = [&db, ana](const char* name) {
+        return db.scalar(QStringLiteral("SELECT %1 FROM Customers WHERE id = ?")
+                             .arg(QLatin1String(name)),
+                         {Db::id(ana)})
+            .toString();
+    };
+    EXPECT_EQ(column("telephone"), QStringLiteral("555-1000"));
+    EXPECT_TRUE(column("room").isEmpty()) << "nothing of the save was written";
+    EXPECT_EQ(telephone->text(), QStringLiteral("555-2000")) << "what was typed stays";
+
+    // Saved again on purpose: the typed values go in, the other desk's hotel stays.
+    click(w, "cmdSave");
+    EXPECT_EQ(column("telephone"), QStringLiteral("555-2000"));
+    EXPECT_EQ(column("room"), QStringLiteral("12"));
+    EXPECT_EQ(column("hotel"), QStringLiteral("Sea View"));
+
+    // Deleted at the other desk: saving says so and never makes the customer again.
+    {
+        Db other = desk.open();
+        other.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {Db::id(ana)});
+    }
+    QTest::keyClicks(room, QStringLiteral("3"));
+    click(w, "cmdSave");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("This customer no longer exists")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Customers")).toInt(), 1);
+}
+
+}  // namespace
