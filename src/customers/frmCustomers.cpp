@@ -19,6 +19,7 @@
 #include "courses/CourseCatalogueStore.h"
 #include "courses/CourseRunStore.h"
 #include "customers/CustomerPrintout.h"
+#include "widgets/SavedElsewhere.h"
 #include "dives/DiveFormats.h"
 #include "dives/DiveLinks.h"
 #include "dives/DiveLogStore.h"
@@ -754,19 +755,9 @@ void frmCustomers::save() {
             return;
         }
         if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
-            QStringList names;
-            QStringList values;
-            for (int k = 0; k < saved.columns.size(); ++k) {
-                const QString& caption = CustomerStore::fieldCaptions()[saved.columns[k]];
-                names << caption;
-                values << caption + QStringLiteral(": ") + saved.storedNow[k].toString();
-            }
-            messages.warning(
-                QStringLiteral("This customer was changed at another desk since you opened it: "
-                               "%1. Your changes were not saved.\n\nStored now:\n%2\n\nWhat "
-                               "you typed is still here; Save again to store it over these.")
-                    .arg(names.join(QStringLiteral(", ")), values.join(QLatin1Char('\n'))),
-                {}, this);
+            messages.warning(changedElsewhereMessage(QStringLiteral("This customer"), saved,
+                                                     CustomerStore::fieldCaptions()),
+                             {}, this);
             // A second Save is on purpose: it is compared with the record as it is now, and the
             // fields the user did not touch take the other desk's values.
             if (now) {

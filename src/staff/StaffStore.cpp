@@ -136,28 +136,26 @@ qint64 StaffStore::insert(const StaffMember& member) {
 }
 
 bool StaffStore::update(const StaffMember& stored, const StaffMember& edited) {
-    const QStringList columns = kColumns.split(QStringLiteral(", "));
-    const QVariantList before = values(stored);
-    const QVariantList after = values(edited);
-    QString set;
-    QVariantList bound;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        if (before[i] == after[i] && before[i].isNull() == after[i].isNull()) {
-            continue;
-        }
-        if (!set.isEmpty()) {
-            set += QStringLiteral(", ");
-        }
-        set += columns[i] + QStringLiteral(" = ?");
-        bound << after[i];
-    }
-    if (set.isEmpty()) {
-        return db_.scalar(QStringLiteral("SELECT 1 FROM staff WHERE id = ?"), {Db::id(edited.id)})
-            .isValid();
-    }
-    bound << Db::id(edited.id);
-    return db_.exec(QStringLiteral("UPDATE staff SET ") + set + QStringLiteral(" WHERE id = ?"),
-                    bound) > 0;
+    return save(stored, edited).saved();
+}
+
+RowUpdate::Result StaffStore::save(const StaffMember& stored, const StaffMember& edited) {
+    static const QStringList columns = kColumns.split(QStringLiteral(", "));
+    return RowUpdate::write(db_, "staff", edited.id, columns, values(stored), values(edited));
+}
+
+const QStringList& StaffStore::fieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("First Name"),        QStringLiteral("Last Name"),
+        QStringLiteral("Date of Birth"),     QStringLiteral("Medical"),
+        QStringLiteral("On Staff"),          QStringLiteral("Freelance"),
+        QStringLiteral("Primary Role"),      QStringLiteral("Comments"),
+        QStringLiteral("Address"),           QStringLiteral("Country"),
+        QStringLiteral("Telephone"),         QStringLiteral("Email"),
+        QStringLiteral("Emergency Contact Name"), QStringLiteral("Emergency Address"),
+        QStringLiteral("Emergency Country"), QStringLiteral("Emergency Telephone"),
+        QStringLiteral("Emergency Email"),   QStringLiteral("Insurance details")};
+    return captions;
 }
 
 bool StaffStore::storePhoto(qint64 id, const QString& fileName, const QByteArray& bytes) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/Choice.h"
+#include "store/RowUpdate.h"
 
 class Db;
 
@@ -85,6 +86,10 @@ public:
     // Writes the fields of `edited` that differ from `stored` (the record as it was read). False
     // when the row is no longer there.
     bool update(const StaffMember& stored, const StaffMember& edited);
+    // The same, not overwriting a field another desk changed since `stored` was read.
+    RowUpdate::Result save(const StaffMember& stored, const StaffMember& edited);
+    // The window's caption of each field `save` writes, in its order.
+    static const QStringList& fieldCaptions();
     // Keeps a picture's bytes in the member's row, with the path it came from. False when the
     // row is no longer there.
     bool storePhoto(qint64 id, const QString& fileName, const QByteArray& bytes);

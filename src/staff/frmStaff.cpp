@@ -38,6 +38,7 @@
 #include "widgets/PhotoFrame.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -885,16 +886,33 @@ void frmStaff::save() {
         return;
     }
     const StaffMember toWrite = keepUnchanged(edited, shownAtLoad_, *loaded_);
-    bool saved = false;
+    RowUpdate::Result saved;
+    std::optional<StaffMember> now;
     if (!attempt(messages, this,
                  QStringLiteral("The staff member could not be saved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
-                     saved = StaffStore(db).update(*loaded_, toWrite);
+                     saved = StaffStore(db).save(*loaded_, toWrite);
+                     if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                         now = StaffStore(db).find(toWrite.id);
+                     }
                  })) {
         return;
     }
-    if (!saved) {
-        // The member went meanwhile: nothing was written.
+    if (saved.kind == RowUpdate::Result::Kind::Gone) {
+        // Saving never makes the member again; what was typed stays in the window.
+        messages.warning(QStringLiteral("This staff member no longer exists: they were deleted "
+                                        "at another desk. Your changes were not saved."),
+                         {}, this);
+        return;
+    }
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        messages.warning(changedElsewhereMessage(QStringLiteral("This staff member"), saved,
+                                                 StaffStore::fieldCaptions()),
+                         {}, this);
+        // A second Save is on purpose: it is compared with the member as stored now.
+        if (now) {
+            loaded_ = now;
+        }
         return;
     }
     StaffMember stored = toWrite;

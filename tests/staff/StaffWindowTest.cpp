@@ -347,6 +347,50 @@ TEST_F(StaffWindow, AnEditIsSavedUnderItsRoleAndTheWindowLocksAgain) {
         QStringLiteral("Malta"));
 }
 
+TEST_F(StaffWindow, ASaveNamesWhatAnotherDeskChangedAndAGoneMemberIsNeverMadeAgain) {
+    const qint64 id = member("Ivo", "Tran");
+    member("Al", "Able");
+    QWidget* w = show(id);
+    unlock(w);
+    {
+        Db other = db();  // written as another desk would, between the read and the save
+        other.exec(QStringLiteral("UPDATE staff SET telephone = '555-1000', address = 'Pier 4' "
+                                  "WHERE id = ?"),
+                   {Db::id(id)});
+    }
+    control<QLineEdit>(w, "txtTelephone")->setText(QStringLiteral("555-2000"));
+    control<QLineEdit>(w, "txtLastName")->setText(QStringLiteral("Zane"));
+    click(w, "cmdSave");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("This staff member was changed at another desk since you opened it: "
+                       "Telephone. Your changes were not saved.")))
+        << world.messages.last()->text.toStdString();
+    const auto column = [this, id](const char* name) {
+        Db d = db();
+        return d.scalar(QStringLiteral("SELECT %1 FROM staff WHERE id = ?").arg(QLatin1String(name)),
+                        {Db::id(id)})
+            .toString();
+    };
+    EXPECT_EQ(column("telephone"), QStringLiteral("555-1000"));
+    EXPECT_EQ(column("last_name"), QStringLiteral("Tran"));
+    // Saved again on purpose.
+    click(w, "cmdSave");
+    EXPECT_EQ(column("telephone"), QStringLiteral("555-2000"));
+    EXPECT_EQ(column("last_name"), QStringLiteral("Zane"));
+    EXPECT_EQ(column("address"), QStringLiteral("Pier 4"));
+
+    {
+        Db other = db();
+        other.exec(QStringLiteral("DELETE FROM staff WHERE id = ?"), {Db::id(id)});
+    }
+    unlock(w);
+    control<QLineEdit>(w, "txtLastName")->setText(QStringLiteral("Gone"));
+    click(w, "cmdSave");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("This staff member no longer exists")));
+    EXPECT_EQ(count("SELECT count(*) FROM staff"), 1);
+}
+
 TEST_F(StaffWindow, AnInstructorIsNotDeletedAndADeletedMemberLeavesTheRosterByName) {
     const qint64 ivo = member("Ivo", "Tran");
     const qint64 kim = member("Kim", "Lee");
