@@ -485,3 +485,39 @@ TEST_P(CustomerStoreTest, ASaveNeverOverwritesWhatAnotherDeskChangedAndMergesThe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(CustomerStoreTest, ANullAndAnEmptyTextAreOneToASaveAndACaseChangeElsewhereIsAChange) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 ana = add(QStringLiteral("Ana"), QStringLiteral("kim"));
+    db.exec(QStringLiteral("UPDATE Customers SET hotel = NULL, room = '' WHERE id = ?"),
+            {Db::id(ana)});
+    Customer stored = *store.find(ana);
+    Customer edited = stored;
+    edited.hotel = QStringLiteral("");
+    edited.room = QString();
+    EXPECT_EQ(store.save(stored, edited).kind, Kind::Unchanged);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT hotel FROM Customers WHERE id = ?"),
+                          {Db::id(ana)})
+                    .isNull());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT room FROM Customers WHERE id = ?"), {Db::id(ana)})
+                  .toString(),
+              QStringLiteral(""));
+
+    // A field read as Null saves over an empty text written meanwhile: nothing was lost.
+    db.exec(QStringLiteral("UPDATE Customers SET hotel = '' WHERE id = ?"), {Db::id(ana)});
+    edited.hotel = QStringLiteral("Reef Inn");
+    EXPECT_EQ(store.save(stored, edited).kind, Kind::Written);
+
+    // Another desk wrote the last name in capitals: that is a change this save must not undo.
+    stored = *store.find(ana);
+    db.exec(QStringLiteral("UPDATE Customers SET last_name = 'KIM' WHERE id = ?"), {Db::id(ana)});
+    edited = stored;
+    edited.last_name = QStringLiteral("Kimm");
+    const RowUpdate::Result r = store.save(stored, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.storedNow, QVariantList{QStringLiteral("KIM")});
+}
+
+}  // namespace
