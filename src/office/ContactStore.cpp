@@ -68,28 +68,21 @@ qint64 ContactStore::insert(const Contact& contact) {
 }
 
 bool ContactStore::update(const Contact& stored, const Contact& edited) {
-    const QVariantList before = values(stored);
-    const QVariantList after = values(edited);
-    QString set;
-    QVariantList bound;
-    for (qsizetype i = 0; i < kColumns.size(); ++i) {
-        if (before[i] == after[i] && before[i].isNull() == after[i].isNull()) {
-            continue;
-        }
-        if (!set.isEmpty()) {
-            set += QStringLiteral(", ");
-        }
-        set += kColumns[i] + QStringLiteral(" = ?");
-        bound << after[i];
-    }
-    if (set.isEmpty()) {
-        return db_
-            .scalar(QStringLiteral("SELECT 1 FROM contacts WHERE id = ?"), {Db::id(edited.id)})
-            .isValid();
-    }
-    bound << Db::id(edited.id);
-    return db_.exec(QStringLiteral("UPDATE contacts SET ") + set + QStringLiteral(" WHERE id = ?"),
-                    bound) > 0;
+    return save(stored, edited).saved();
+}
+
+RowUpdate::Result ContactStore::save(const Contact& stored, const Contact& edited) {
+    return RowUpdate::write(db_, "contacts", edited.id, kColumns, values(stored), values(edited));
+}
+
+const QStringList& ContactStore::fieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("Display Name"), QStringLiteral("Contact Name"),
+        QStringLiteral("Company"),      QStringLiteral("Telephone"),
+        QStringLiteral("Mobile Telephone"), QStringLiteral("Fax"),
+        QStringLiteral("Email"),        QStringLiteral("Address"),
+        QStringLiteral("Notes")};
+    return captions;
 }
 
 bool ContactStore::remove(qint64 id) {

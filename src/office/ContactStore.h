@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "store/Db.h"
+#include "store/RowUpdate.h"
 #include <functional>
 #include <optional>
 
@@ -51,6 +52,10 @@ public:
     // Writes the fields of `edited` that differ from `stored` (the contact as it was read).
     // False when the contact is no longer there.
     bool update(const Contact& stored, const Contact& edited);
+    // The same, not overwriting a field another desk changed since `stored` was read.
+    RowUpdate::Result save(const Contact& stored, const Contact& edited);
+    // The window's caption of each field `save` writes, in its order.
+    static const QStringList& fieldCaptions();
     // False when the contact was no longer there.
     bool remove(qint64 id);
 

@@ -17,6 +17,7 @@
 #include "shell/Workspace.h"
 #include "store/Db.h"
 #include "widgets/NamedControls.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -235,15 +236,29 @@ void frmContactDetails::save() {
             return;
         }
         const Contact toWrite = keepUnchanged(edited, shown_, *stored_);
-        bool written = false;
+        RowUpdate::Result saved;
+        std::optional<Contact> now;
         if (!attempt(messages, this,
                      QStringLiteral("The contact could not be saved; nothing was changed."), [&] {
                          Db db = workspace_.database().open();
-                         written = ContactStore(db).update(*stored_, toWrite);
+                         saved = ContactStore(db).save(*stored_, toWrite);
+                         if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                             now = ContactStore(db).find(toWrite.id);
+                         }
                      })) {
             return;
         }
-        if (!written) {
+        if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+            messages.warning(changedElsewhereMessage(QStringLiteral("This contact"), saved,
+                                                     ContactStore::fieldCaptions()),
+                             {}, this);
+            // A second Save is on purpose: it is compared with the contact as stored now.
+            if (now) {
+                stored_ = now;
+            }
+            return;
+        }
+        if (saved.kind == RowUpdate::Result::Kind::Gone) {
             messages.warning(QStringLiteral("The contact could not be saved: it is no longer in "
                                             "the address book."),
                              {}, this);

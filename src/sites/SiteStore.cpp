@@ -53,10 +53,6 @@ QVariantList values(const Site& s) {
     return {s.gps, s.max_depth, s.ave_depth, s.ave_vis, s.comments, s.difficulty, s.current};
 }
 
-bool same(const QVariant& a, const QVariant& b) {
-    return a.isNull() == b.isNull() && (a.isNull() || a == b);
-}
-
 }  // namespace
 
 qint64 SiteDiveView::tripId() const {
@@ -143,29 +139,20 @@ std::optional<Site> SiteStore::find(qint64 id) {
 }
 
 bool SiteStore::update(const Site& stored, const Site& edited) {
-    const QVariantList before = values(stored);
-    const QVariantList after = values(edited);
-    QString set;
-    QVariantList bound;
-    for (qsizetype i = 0; i < kColumns.size(); ++i) {
-        if (same(before[i], after[i])) {
-            continue;
-        }
-        if (!set.isEmpty()) {
-            set += QStringLiteral(", ");
-        }
-        set += kColumns[i] + QStringLiteral(" = ?");
-        bound << after[i];
-    }
-    if (set.isEmpty()) {
-        return db_
-            .scalar(QStringLiteral("SELECT 1 FROM dive_sites WHERE id = ?"), {Db::id(edited.id)})
-            .isValid();
-    }
-    bound << Db::id(edited.id);
-    return db_.exec(
-               QStringLiteral("UPDATE dive_sites SET ") + set + QStringLiteral(" WHERE id = ?"),
-               bound) > 0;
+    return save(stored, edited).saved();
+}
+
+RowUpdate::Result SiteStore::save(const Site& stored, const Site& edited) {
+    return RowUpdate::write(db_, "dive_sites", edited.id, kColumns, values(stored), values(edited));
+}
+
+const QStringList& SiteStore::fieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("GPS Location"),       QStringLiteral("Maximum Depth"),
+        QStringLiteral("Average Depth"),      QStringLiteral("Average Visibility"),
+        QStringLiteral("Comments"),           QStringLiteral("Difficulty"),
+        QStringLiteral("Current")};
+    return captions;
 }
 
 qint64 SiteStore::add(const QString& country, const QString& area, const QString& name) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "store/RowUpdate.h"
 #include "store/Choice.h"
 
 class Db;
@@ -96,6 +97,10 @@ public:
     // Writes the description fields of `edited` that differ from `stored` (the site as it was
     // read). False when the row is no longer there.
     bool update(const Site& stored, const Site& edited);
+    // The same, not overwriting a field another desk changed since `stored` was read.
+    RowUpdate::Result save(const Site& stored, const Site& edited);
+    // The window's caption of each field `save` writes, in its order.
+    static const QStringList& fieldCaptions();
     // Adds a site and gives its id.
     qint64 add(const QString& country, const QString& area, const QString& name);
     // Hands every trip that used the site, as any of its four dives, to `replacement`, then

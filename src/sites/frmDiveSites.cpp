@@ -26,6 +26,7 @@
 #include "store/Settings.h"
 #include "store/TextMatch.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -646,15 +647,30 @@ void frmDiveSites::save() {
         return;
     }
     const Site toWrite = keepUnchanged(fromFields(), shownAtLoad_, *loaded_);
-    bool found = false;
+    RowUpdate::Result saved;
+    std::optional<Site> now;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The dive site could not be saved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
-                     found = SiteStore(db).update(*loaded_, toWrite);
+                     saved = SiteStore(db).save(*loaded_, toWrite);
+                     if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                         now = SiteStore(db).find(toWrite.id);
+                     }
                  })) {
         return;
     }
-    if (!found) {
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        workspace_.services().messages.warning(
+            changedElsewhereMessage(QStringLiteral("This dive site"), saved,
+                                    SiteStore::fieldCaptions()),
+            {}, this);
+        // A second Save is on purpose: it is compared with the site as stored now.
+        if (now) {
+            loaded_ = now;
+        }
+        return;
+    }
+    if (saved.kind == RowUpdate::Result::Kind::Gone) {
         workspace_.services().messages.warning(
             QStringLiteral("The dive site is no longer in the database; nothing was saved."), {},
             this);

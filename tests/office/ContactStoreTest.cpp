@@ -100,3 +100,26 @@ TEST_P(ContactStoreTest, EveryContactIsListedInOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(ContactStoreTest, ASaveNeverOverwritesWhatAnotherDeskChanged) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 id = rows->contact(QStringLiteral("Boat Yard"), QStringLiteral("555"));
+    rows->contact(QStringLiteral("Harbour"), QStringLiteral("556"));
+    const Contact stored = *ContactStore(*db).find(id);
+    db->exec(QStringLiteral("UPDATE contacts SET telephone = '777' WHERE id = ?"), {id});
+    Contact edited = stored;
+    edited.telephone = QStringLiteral("888");
+    const RowUpdate::Result r = ContactStore(*db).save(stored, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    ASSERT_EQ(r.columns.size(), 1);
+    EXPECT_EQ(ContactStore::fieldCaptions()[r.columns[0]], QStringLiteral("Telephone"));
+    EXPECT_EQ(r.storedNow, QVariantList{QStringLiteral("777")});
+    EXPECT_EQ(ContactStore(*db).find(id)->telephone, QStringLiteral("777"));
+    db->exec(QStringLiteral("DELETE FROM contacts WHERE id = ?"), {id});
+    EXPECT_EQ(ContactStore(*db).save(stored, edited).kind, Kind::Gone);
+    EXPECT_FALSE(ContactStore(*db).find(id));
+}
+
+}  // namespace

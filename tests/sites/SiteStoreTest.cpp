@@ -257,3 +257,30 @@ TEST_P(SiteStoreTest, PhotosSayWhichHoldAPictureWithoutReadingThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_P(SiteStoreTest, ASaveNeverOverwritesWhatAnotherDeskChanged) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 id = site("Blue Hole");
+    site("Arch");
+    const Site stored = *store.find(id);
+    db.exec(QStringLiteral("UPDATE dive_sites SET comments = 'Strong current', difficulty = 4 "
+                           "WHERE id = ?"),
+            {Db::id(id)});
+    Site edited = stored;
+    edited.comments = QStringLiteral("Calm");
+    edited.gps = QStringLiteral("35.9 N, 14.3 E");
+    const RowUpdate::Result r = store.save(stored, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    ASSERT_EQ(r.columns.size(), 1);
+    EXPECT_EQ(SiteStore::fieldCaptions()[r.columns[0]], QStringLiteral("Comments"));
+    EXPECT_TRUE(store.find(id)->gps.isEmpty()) << "nothing of the save was written";
+    edited = *store.find(id);
+    edited.gps = QStringLiteral("35.9 N, 14.3 E");
+    EXPECT_EQ(store.save(stored, edited).kind, Kind::Written)
+        << "a field changed elsewhere that this save leaves alone is no conflict";
+    EXPECT_EQ(store.find(id)->difficulty.toInt(), 4);
+}
+
+}  // namespace
