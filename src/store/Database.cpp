@@ -484,7 +484,8 @@ Database::State Database::checkServer(QString* reason) const {
         }
     };
     try {
-        Db db(std::make_shared<Connection>(Connection::Server{path_}));
+        // The connection the school then works on: looking first costs no second one.
+        Db db = open();
         const int version = PQserverVersion(static_cast<PGconn*>(
             db.handle().driver()->handle().value<void*>()));
         if (version < kOldestServer) {

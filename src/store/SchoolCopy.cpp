@@ -97,10 +97,16 @@ std::vector<Column> columnsOf(sqlite3* engine, const QString& table) {
 QString columnList(const std::vector<Column>& columns) {
     QStringList names;
     for (const Column& c : columns) {
-        // Every name is quoted: a few ("group", "current") are words of SQL.
+        // Every name is quoted: a few ("group", "current") are words of SQL. Both engines find
+        // a column by its name in any case; the server's are lower case.
         names << QLatin1Char('"') + c.name.toLower() + QLatin1Char('"');
     }
     return names.join(QStringLiteral(", "));
+}
+
+// Every row of the table, every column, in id order: the order both sides are summed in.
+QString everyRow(const QString& table, const std::vector<Column>& columns) {
+    return QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(columnList(columns), table);
 }
 
 // One value in the form both sides are summed in, whatever engine gave it.
@@ -286,13 +292,8 @@ TableSum copyTable(sqlite3* file, PGconn* pg, const QString& table,
     if (progress) {
         progress(table, 0, all);
     }
-    QStringList names;
-    for (const Column& c : columns) {
-        names << QLatin1Char('"') + c.name + QLatin1Char('"');
-    }
     Statement s;
-    prepare(file,
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(u','), table), s);
+    prepare(file, everyRow(table, columns), s);
     const QByteArray copy = (QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table.toLower(),
                                                                            columnList(columns)))
                                 .toUtf8();
@@ -352,13 +353,9 @@ TableSum copyTable(sqlite3* file, PGconn* pg, const QString& table,
 
 // The sum of a table as the server holds it, read in the connection's transaction.
 TableSum serverSum(Db& db, const QString& table, const std::vector<Column>& columns) {
-    QStringList names;
-    for (const Column& c : columns) {
-        names << QLatin1Char('"') + c.name.toLower() + QLatin1Char('"');
-    }
     TableSum result;
     Summer sum;
-    db.each(QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(u','), table), {},
+    db.each(everyRow(table, columns), {},
             [&](const RowView& r) {
                 for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
                     if (r.isNull(i)) {
@@ -389,13 +386,8 @@ TableSum serverSum(Db& db, const QString& table, const std::vector<Column>& colu
 }
 
 TableSum fileSum(sqlite3* file, const QString& table, const std::vector<Column>& columns) {
-    QStringList names;
-    for (const Column& c : columns) {
-        names << QLatin1Char('"') + c.name + QLatin1Char('"');
-    }
     Statement s;
-    prepare(file,
-            QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(names.join(u','), table), s);
+    prepare(file, everyRow(table, columns), s);
     TableSum result;
     Summer sum;
     while (sqlite3_step(s.handle) == SQLITE_ROW) {
@@ -543,14 +535,10 @@ QString serverToFile(const QString& connection, const QString& target, const Pro
                 Schema::buildEmpty(file);
                 for (const QString& table : Schema::tableNames()) {
                     const std::vector<Column> columns = columnsOf(file.engine(), table);
-                    QStringList names;
-                    QStringList places;
-                    for (const Column& c : columns) {
-                        names << QLatin1Char('"') + c.name.toLower() + QLatin1Char('"');
-                        places << QStringLiteral("?");
-                    }
+                    const QStringList places(static_cast<qsizetype>(columns.size()),
+                                             QStringLiteral("?"));
                     PreparedInsert insert(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(table, names.join(u','),
+                                                    .arg(table, columnList(columns),
                                                          places.join(u',')));
                     qint64 done = 0;
                     const qint64 all =
@@ -560,9 +548,7 @@ QString serverToFile(const QString& connection, const QString& target, const Pro
                     }
                     QVariantList values;
                     server.each(
-                        QStringLiteral("SELECT %1 FROM %2 ORDER BY id")
-                            .arg(names.join(u','), table),
-                        {}, [&](const RowView& r) {
+                        everyRow(table, columns), {}, [&](const RowView& r) {
                             values.clear();
                             for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
                                 if (r.isNull(i)) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <barrier>
-#include <thread>
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -311,21 +308,11 @@ TEST(ContendedRuns, OfTwoDesksAddingTheSameCustomerAtOnceOneAddsAndOneFindsThemL
     for (int i = 0; i < kRounds; ++i) {
         runs.push_back(CourseRunStore(db).create(rows.course(rows.agency()), -1, 20260301 + i));
     }
-    std::barrier start(2);
-    std::array<std::vector<CourseRunStore::Added>, 2> outcomes;
-    const auto desk = [&](int which) {
-        Database database(school.where(), Database::Engine::Server);
-        Db mine = database.open();
-        for (const qint64 run : runs) {
-            start.arrive_and_wait();
-            outcomes[static_cast<size_t>(which)].push_back(
-                CourseRunStore(mine).addCustomer(run, customer, QStringLiteral("Ana Kim")));
-        }
-    };
-    std::thread first(desk, 0);
-    std::thread second(desk, 1);
-    first.join();
-    second.join();
+    const auto outcomes = twoDesksAtOnce<CourseRunStore::Added>(
+        school.where(), kRounds, [&runs, customer](Db& desk, int, int round) {
+            return CourseRunStore(desk).addCustomer(runs[static_cast<size_t>(round)], customer,
+                                                    QStringLiteral("Ana Kim"));
+        });
     using Added = CourseRunStore::Added;
     for (int i = 0; i < kRounds; ++i) {
         const Added a = outcomes[0][static_cast<size_t>(i)];

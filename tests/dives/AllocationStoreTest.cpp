@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <barrier>
-#include <thread>
 
 #include <QTemporaryDir>
 
@@ -303,21 +300,12 @@ TEST(ContendedAllocation, OfTwoDesksAllocatingTheSameItemAtOnceOneWins) {
                           {rows.entry({.trip = trip, .name = QStringLiteral("Ana")}),
                            rows.entry({.trip = trip, .name = QStringLiteral("Ben")})}});
     }
-    std::barrier start(2);
-    std::array<std::vector<AllocationStore::Outcome>, 2> outcomes;
-    const auto desk = [&](int which) {
-        Database database(school.where(), Database::Engine::Server);
-        Db mine = database.open();
-        for (const Round& r : rounds) {
-            start.arrive_and_wait();
-            outcomes[static_cast<size_t>(which)].push_back(AllocationStore(mine).setAllocation(
-                r.entries[static_cast<size_t>(which)], r.item, true, false));
-        }
-    };
-    std::thread first(desk, 0);
-    std::thread second(desk, 1);
-    first.join();
-    second.join();
+    const auto outcomes = twoDesksAtOnce<AllocationStore::Outcome>(
+        school.where(), kRounds, [&rounds](Db& desk, int which, int round) {
+            const Round& r = rounds[static_cast<size_t>(round)];
+            return AllocationStore(desk).setAllocation(r.entries[static_cast<size_t>(which)],
+                                                       r.item, true, false);
+        });
     using Outcome = AllocationStore::Outcome;
     for (int i = 0; i < kRounds; ++i) {
         const Outcome a = outcomes[0][static_cast<size_t>(i)];

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <barrier>
-#include <thread>
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -747,23 +744,11 @@ TEST(ContendedStock, OfTwoDesksHiringTheSameItemAtOnceExactlyOneWins) {
     for (int i = 0; i < kRounds; ++i) {
         items.push_back(rows.stockItem());
     }
-    std::barrier start(2);
-    std::array<std::vector<EquipmentStore::Outcome>, 2> outcomes;
-    const auto desk = [&](int which) {
-        // Each desk has its own connection, made and used on its own thread.
-        Database database(school.where(), Database::Engine::Server);
-        Db mine = database.open();
-        for (const qint64 item : items) {
-            start.arrive_and_wait();
-            outcomes[static_cast<size_t>(which)].push_back(
-                EquipmentStore(mine).hireOut(item, QStringLiteral("Desk %1").arg(which), 1,
-                                             20260301));
-        }
-    };
-    std::thread first(desk, 0);
-    std::thread second(desk, 1);
-    first.join();
-    second.join();
+    const auto outcomes = twoDesksAtOnce<EquipmentStore::Outcome>(
+        school.where(), kRounds, [&items](Db& desk, int which, int round) {
+            return EquipmentStore(desk).hireOut(items[static_cast<size_t>(round)],
+                                                QStringLiteral("Desk %1").arg(which), 1, 20260301);
+        });
     for (int i = 0; i < kRounds; ++i) {
         const auto a = outcomes[0][static_cast<size_t>(i)];
         const auto b = outcomes[1][static_cast<size_t>(i)];

@@ -5,11 +5,16 @@
 #include <QString>
 #include <QVariant>
 #include <QTemporaryDir>
+#include <array>
+#include <barrier>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "store/Database.h"
+#include "store/Db.h"
 
 class Db;
 
@@ -58,6 +63,29 @@ private:
     QString serverName_;
     std::unique_ptr<Database> database_;
 };
+
+// Two desks, each on a connection of its own made and used on its own thread, do `act` for the
+// same round at the same moment, round after round, on the server school at `where`. Gives
+// each desk's outcomes in round order.
+template <typename Outcome>
+std::array<std::vector<Outcome>, 2> twoDesksAtOnce(
+    const QString& where, int rounds, const std::function<Outcome(Db& desk, int which, int round)>& act) {
+    std::barrier start(2);
+    std::array<std::vector<Outcome>, 2> outcomes;
+    const auto desk = [&](int which) {
+        Database database(where, Database::Engine::Server);
+        Db mine = database.open();
+        for (int round = 0; round < rounds; ++round) {
+            start.arrive_and_wait();
+            outcomes[static_cast<size_t>(which)].push_back(act(mine, which, round));
+        }
+    };
+    std::thread first(desk, 0);
+    std::thread second(desk, 1);
+    first.join();
+    second.join();
+    return outcomes;
+}
 
 // The engines for INSTANTIATE_TEST_SUITE_P.
 std::vector<SchoolEngine> schoolEngines();
