@@ -74,10 +74,29 @@ MainWindow::MainWindow(Services& services, Settings& settings, const QString& pr
     lblCustomerCount = new QLabel(StatusBar1);
     lblCustomerCount->setObjectName(QStringLiteral("lblCustomerCount"));
     StatusBar1->addWidget(lblCustomerCount, 1);
+    lblServerState = new QLabel(StatusBar1);
+    lblServerState->setObjectName(QStringLiteral("lblServerState"));
+    lblServerState->hide();
+    StatusBar1->addPermanentWidget(lblServerState);
+    serverStateShown_.setSingleShot(true);
+    connect(&serverStateShown_, &QTimer::timeout, lblServerState, &QLabel::hide);
     setStatusBar(StatusBar1);
 
     workspace_ = new Workspace(*mdiArea, services_, settings_, programFolder, databasePath, engine);
     connect(workspace_, &Workspace::customerCountChanged, this, &MainWindow::refreshCustomerCount);
+    // Said once when the server goes and once when it is back, not at every refused action.
+    connect(&workspace_->changes(), &SchoolChanges::lost, this, [this] {
+        serverStateShown_.stop();
+        lblServerState->setText(QStringLiteral("The school server does not answer: nothing can "
+                                               "be saved until it is back."));
+        lblServerState->show();
+    });
+    connect(&workspace_->changes(), &SchoolChanges::back, this, [this] {
+        lblServerState->setText(QStringLiteral("The school server answers again."));
+        lblServerState->show();
+        serverStateShown_.start(10000);
+        refreshCustomerCount();
+    });
     for (auto it = entries_.windows().cbegin(); it != entries_.windows().cend(); ++it) {
         workspace_->registerWindow(it.key(), it.value());
     }

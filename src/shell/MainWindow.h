@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QTimer>
 
 #include "platform/Services.h"
 #include "shell/EntryRegistry.h"
@@ -77,6 +78,9 @@ private:
     MdiBackground* mdiArea = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* lblCustomerCount = nullptr;
+    // Whether the school server answers, while it does not and for a while after it is back.
+    QLabel* lblServerState = nullptr;
+    QTimer serverStateShown_;
     QMenu* mnuWindow = nullptr;
     QMenu* mnuHelp = nullptr;
     QToolButton* btnHelpMenu = nullptr;

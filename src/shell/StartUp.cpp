@@ -103,6 +103,9 @@ StartUp::Result StartUp::runOn(const QString& where, Database::Engine engine) {
     }
     main_->fillNavigationBar();
     main_->rightJustifyHelp();
+    if (databaseUsable_) {
+        main_->workspace().changes().start();
+    }
     return Result::Running;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/Services.h"
 #include "store/Database.h"
+#include "store/SchoolChanges.h"
 #include "store/ProgramState.h"
 
 class Settings;
@@ -38,6 +39,9 @@ public:
     Settings& settings() { return settings_; }
     const Database& database() const { return database_; }
     QMdiArea& area() { return area_; }
+    // What the other desks write to a school server, for the open lists to follow (silent on a
+    // school file).
+    SchoolChanges& changes() { return changes_; }
 
     // How the window of object name `name` is made when a feature asks for it.
     void registerWindow(const QString& name, Factory factory);
@@ -118,6 +122,7 @@ private:
     Settings& settings_;
     ProgramState state_;
     Database database_;
+    SchoolChanges changes_{database_};
     QHash<QString, Factory> factories_;
     QHash<QString, QPointer<QMdiSubWindow>> windows_;
 };

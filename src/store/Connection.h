@@ -40,6 +40,11 @@ public:
     // kept in this process's memory only.
     static void rememberPassword(const QString& connection, const QString& password);
 
+    // Starts a connection to a school server without waiting for it to be made (the caller
+    // drives it with PQconnectPoll), with the password typed for it and the session name given;
+    // null when libpq is out of memory.
+    static pg_conn* startServer(const QString& connection, const QString& sessionName);
+
     // How many connections the program has opened so far (benchmarks count them per action).
     static quint64 openedSoFar();
 
@@ -69,6 +74,8 @@ struct WriteGate {
     std::shared_future<QString> check;  // what the integrity check found: empty when sound
     std::shared_ptr<CheckRun> run;
     QString refusal;
+    // Why writes are refused for now: the school server does not answer. Empty while it does.
+    QString away;
 
     // Called before every statement that may write. Throws DbError when writes are refused.
     void beforeWrite();

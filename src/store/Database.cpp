@@ -89,6 +89,9 @@ void WriteGate::beforeWrite() {
     if (!refusal.isEmpty()) {
         throw DbError(QStringLiteral("readonly"), refusal);
     }
+    if (!away.isEmpty()) {
+        throw DbError(QStringLiteral("readonly"), away);
+    }
 }
 
 QString WriteGate::damaged(const QString& path, const QString& finding) {
@@ -125,6 +128,18 @@ Db Database::open() const {
         connection_->gate = gate_;
     }
     return Db(connection_);
+}
+
+int Database::serverSession() const {
+    if (!connection_ || !connection_->onServer() ||
+        PQstatus(connection_->server()) != CONNECTION_OK) {
+        return 0;
+    }
+    return PQbackendPID(connection_->server());
+}
+
+void Database::serverAway(const QString& reason) const {
+    gate_->away = reason;
 }
 
 void Database::close() const {
@@ -477,6 +492,30 @@ QString Database::describeWhere() const {
     return parts.isEmpty() ? QStringLiteral("the default school server") : parts.join(u' ');
 }
 
+namespace {
+
+// A school made on the server before its tables announced their changes gets the
+// announcements the first time a desk opens it, so that its desks follow each other too.
+void announceOn(Db& db) {
+    const qint64 announcing =
+        db.scalar(QStringLiteral("SELECT count(*) FROM pg_trigger WHERE tgname = "
+                                 "'divize_announce' AND NOT tgisinternal"))
+            .toLongLong();
+    if (announcing >= Schema::tableNames().size()) {
+        return;
+    }
+    try {
+        Transaction tx(db);
+        Schema::announceChanges(db);
+        tx.commit();
+    } catch (const DbError&) {
+        // A login that may not add triggers still works on the school; its lists follow the
+        // other desks only from the moment a login that may opens the school once.
+    }
+}
+
+}  // namespace
+
 Database::State Database::checkServer(QString* reason) const {
     auto say = [reason](const QString& text) {
         if (reason) {
@@ -504,6 +543,7 @@ Database::State Database::checkServer(QString* reason) const {
                     .arg(describeWhere(), QStringList(tables.mid(0, 3)).join(QStringLiteral(", "))));
             return State::NotADatabase;
         }
+        announceOn(db);
         say({});
         return State::Ready;
     } catch (const DbError& e) {

@@ -51,6 +51,13 @@ public:
     // Lets go of the file. An operation still holding a Db keeps the old connection until it ends.
     void close() const;
 
+    // The server's number for the session this desk works on; 0 while none is open (and on a
+    // file). The server names it beside every change it announces.
+    int serverSession() const;
+    // While `reason` is not empty, every write fails with it: the school server has stopped
+    // answering. Empty again once it answers.
+    void serverAway(const QString& reason) const;
+
     // Looks at the file without changing it, giving up after a short wait on a locked file.
     State check(QString* reason = nullptr) const;
     // Why this account may read the file but not write to it (the file's or the folder's

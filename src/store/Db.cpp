@@ -89,25 +89,65 @@ void Connection::rememberPassword(const QString& connection, const QString& pass
     typedPasswords().insert(connection, password.toUtf8());
 }
 
+namespace {
+
+// What libpq is given to reach a school server: the connection string, with the keys that
+// every connection of the program adds around it.
+struct ServerKeys {
+    QByteArray conninfo;
+    QByteArray name;
+    QByteArray password;
+    const char* keys[10] = {};
+    const char* values[10] = {};
+    int n = 0;
+
+    void add(const char* key, const char* value) {
+        keys[n] = key;
+        values[n] = value;
+        ++n;
+    }
+
+    // `name` is how the session is known in the server's list; `fixedName` makes it hold over
+    // one the connection string gives.
+    ServerKeys(const QString& connection, const QString& sessionName, bool fixedName)
+        : conninfo(connection.toUtf8()), name(sessionName.toUtf8()) {
+        {
+            const std::lock_guard<std::mutex> lock(passwordsMutex);
+            password = typedPasswords().value(connection);
+        }
+        // Earlier keys are defaults the connection string may override; the later ones hold.
+        add("connect_timeout", "10");
+        if (!fixedName) {
+            add("fallback_application_name", name.constData());
+        }
+        add("dbname", conninfo.constData());
+        add("client_encoding", "UTF8");
+        if (fixedName) {
+            add("application_name", name.constData());
+        }
+        if (!password.isEmpty()) {
+            add("password", password.constData());
+        }
+    }
+};
+
+}  // namespace
+
+pg_conn* Connection::startServer(const QString& connection, const QString& sessionName) {
+    ServerKeys keys(connection, sessionName, true);
+    // A connection that only listens sends nothing for hours: without keep-alives, a server
+    // gone from the network would never be noticed (a Unix socket ignores them).
+    keys.add("keepalives_idle", "10");
+    keys.add("keepalives_interval", "5");
+    keys.add("keepalives_count", "3");
+    return PQconnectStartParams(keys.keys, keys.values, 1);
+}
+
 Connection::Connection(const Server& server)
     : path_(server.connection), name_(QStringLiteral("divize-%1").arg(++connectionCounter)) {
-    const QByteArray conninfo = server.connection.toUtf8();
-    QByteArray password;
-    {
-        const std::lock_guard<std::mutex> lock(passwordsMutex);
-        password = typedPasswords().value(server.connection);
-    }
-    // Earlier keys are defaults the connection string may override; the later ones hold.
-    const char* keys[] = {"connect_timeout", "fallback_application_name", "dbname",
-                          "client_encoding", nullptr, nullptr};
     // Each desk is known in the server's list of sessions by the program and its host name.
-    const QByteArray desk = Database::deskName().toUtf8();
-    const char* values[] = {"10", desk.constData(), conninfo.constData(), "UTF8", nullptr, nullptr};
-    if (!password.isEmpty()) {
-        keys[4] = "password";
-        values[4] = password.constData();
-    }
-    PGconn* pg = PQconnectdbParams(keys, values, 1);
+    const ServerKeys keys(server.connection, Database::deskName(), false);
+    PGconn* pg = PQconnectdbParams(keys.keys, keys.values, 1);
     if (!pg) {
         throw DbError(QStringLiteral("08001"), QStringLiteral("Out of memory"));
     }
@@ -121,6 +161,9 @@ Connection::Connection(const Server& server)
         PQfinish(pg);
         throw DbError(needsPassword ? QStringLiteral("28P01") : QStringLiteral("08001"), reason);
     }
+    // The server's notices ("... does not exist, skipping") are for people at its console, not
+    // for the desk's output.
+    PQsetNoticeProcessor(pg, [](void*, const char*) {}, nullptr);
     try {
         for (const QString& sql : Dialect::serverSession()) {
             ::Server::runPlain(pg, sql.toUtf8());

@@ -309,6 +309,30 @@ QStringList serverFunctions() {
     };
 }
 
+QStringList serverAnnouncements(const QStringList& tables) {
+    QStringList statements = {
+        QStringLiteral(
+            "CREATE OR REPLACE FUNCTION divize_announce() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+            "BEGIN "
+            "IF TG_OP = 'DELETE' THEN "
+            "PERFORM pg_notify('%1', TG_TABLE_NAME || ' ' || OLD.id); "
+            "ELSE "
+            "PERFORM pg_notify('%1', TG_TABLE_NAME || ' ' || NEW.id); "
+            "END IF; "
+            "RETURN NULL; "
+            "END $f$")
+            .arg(QLatin1String(kChangeChannel)),
+    };
+    for (const QString& table : tables) {
+        statements << QStringLiteral("DROP TRIGGER IF EXISTS divize_announce ON %1").arg(table)
+                   << QStringLiteral("CREATE TRIGGER divize_announce AFTER INSERT OR UPDATE OR "
+                                     "DELETE ON %1 FOR EACH ROW EXECUTE FUNCTION "
+                                     "divize_announce()")
+                          .arg(table);
+    }
+    return statements;
+}
+
 QString localeOrder() {
     QLocale locale;
     if (locale.language() == QLocale::C) {

@@ -30,6 +30,13 @@ QStringList serverSession();
 // The ICU locale for the user's list order: the locale's BCP 47 name, numbers by value.
 QString localeOrder();
 
+// The channel on which a server school announces every row written to it, and the statements
+// that make it do so: each insert, change or delete of a row of `tables` sends "table id" (the
+// table's name in lower case) from inside the writing transaction, so that the server delivers
+// it to the other desks when, and only when, the transaction commits.
+inline constexpr char kChangeChannel[] = "divize_change";
+QStringList serverAnnouncements(const QStringList& tables);
+
 // The name of the table a server school records its schema version in (the file keeps it in
 // the file header).
 inline constexpr char kVersionTable[] = "divize_school";

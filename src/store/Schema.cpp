@@ -101,6 +101,12 @@ void buildEmpty(Db& db) {
     }
 }
 
+void announceChanges(Db& db) {
+    for (const QString& sql : Dialect::serverAnnouncements(tableNames())) {
+        db.exec(sql);
+    }
+}
+
 void build(Db& db) {
     if (db.onServer()) {
         Transaction tx(db);
@@ -111,6 +117,7 @@ void build(Db& db) {
             db.exec(Dialect::serverDefinition(sql));
         }
         insertCountries(db);
+        announceChanges(db);
         db.exec(QStringLiteral("INSERT INTO ") + QLatin1String(Dialect::kVersionTable) +
                     QStringLiteral(" (schema_version) VALUES (?)"),
                 {Database::kSchemaVersion});

@@ -17,6 +17,11 @@ void build(Db& db);
 // the caller's transaction.
 void buildEmpty(Db& db);
 
+// On a server school: makes every table announce the rows written to it to the other desks
+// (again, harmlessly, where it already does); in the caller's transaction. A copy of a school
+// calls it after the rows are in, so that the copy itself announces nothing.
+void announceChanges(Db& db);
+
 // The schema's statements, one per entry (from the schema resource).
 QStringList statements();
 

@@ -510,6 +510,7 @@ QString fileToServer(const QString& path, const QString& connection, const Progr
                 return mismatch(table, sent, kept);
             }
         }
+        Schema::announceChanges(db);
         tx.commit();
         return {};
     } catch (const DbError& e) {
