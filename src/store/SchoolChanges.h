@@ -41,6 +41,9 @@ class SchoolChanges : public QObject {
     Q_OBJECT
 public:
     static constexpr int kQuietMs = 100;
+    // Above this many rows of one table in a batch, a list reads itself again (keeping its
+    // current record) instead of reading each row on its own.
+    static constexpr int kRefillAbove = 50;
 
     enum class State { Idle, Connecting, Listening, Lost };
 
