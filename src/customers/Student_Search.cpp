@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "store/DbError.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -27,6 +28,12 @@ const QString kRecord = QStringLiteral("frmCustomers");
 
 Student_Search::Student_Search(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("Student_Search"));
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) {
+                followOtherDesks(rows.of(QStringLiteral("Customers")), false);
+            });
+    connect(&workspace_.changes(), &SchoolChanges::back, this,
+            [this] { followOtherDesks({}, true); });
     setWindowTitle(QStringLiteral(" Customer Search"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav03.svg")));
 
@@ -128,19 +135,9 @@ void Student_Search::search() {
     searchedFirst_ = first_name->text();
     searchedLast_ = last_name->text();
     ReportList::Rows rows = searchList->newRows();
-    const bool read =
-        attempt(workspace_.services().messages, this,
-                QStringLiteral("The customers could not be read from the database."), [&] {
-                    Db db = workspace_.database().open();
-                    CustomerStore(db).search(searchedFirst_, searchedLast_,
-                                             [&rows](const CustomerMatch& m) {
-                                                 rows.add(m.id());
-                                                 rows.utf8(m.lastName());
-                                                 rows.utf8(m.firstName());
-                                                 rows.dateUtf8(m.dateOfBirth());
-                                                 rows.utf8(m.country());
-                                             });
-                });
+    const bool read = attempt(workspace_.services().messages, this,
+                              QStringLiteral("The customers could not be read from the database."),
+                              [&] { rows = readRows(); });
     // A new search is the user's: as in every list of the program, its first row stands
     // selected.
     const ReportList::Change change(*searchList);
@@ -148,18 +145,34 @@ void Student_Search::search() {
     searchList->setCurrentRow(0);
 }
 
+ReportList::Rows Student_Search::readRows() const {
+    ReportList::Rows rows = searchList->newRows();
+    Db db = workspace_.database().open();
+    CustomerStore(db).search(searchedFirst_, searchedLast_, [&rows](const CustomerMatch& m) {
+        rows.add(m.id());
+        rows.utf8(m.lastName());
+        rows.utf8(m.firstName());
+        rows.dateUtf8(m.dateOfBirth());
+        rows.utf8(m.country());
+    });
+    return rows;
+}
+
 void Student_Search::refreshCustomer(qint64 customerId) {
     if (!searched_) {
         // Nothing is listed yet, so no row can be out of date.
         return;
     }
+    attempt(workspace_.services().messages, this,
+            QStringLiteral("The customer list could not be brought up to date."),
+            [&] { refreshRow(customerId); });
+}
+
+void Student_Search::refreshRow(qint64 customerId) {
     std::optional<CustomerRow> found;
-    if (!attempt(workspace_.services().messages, this,
-                 QStringLiteral("The customer list could not be brought up to date."), [&] {
-                     Db db = workspace_.database().open();
-                     found = CustomerStore(db).searchOne(customerId, searchedFirst_, searchedLast_);
-                 })) {
-        return;
+    {
+        Db db = workspace_.database().open();
+        found = CustomerStore(db).searchOne(customerId, searchedFirst_, searchedLast_);
     }
     const int at = searchList->findId(customerId);
     if (!found) {
@@ -173,6 +186,27 @@ void Student_Search::refreshCustomer(qint64 customerId) {
         searchList->setRow(at, row);
     } else {
         searchList->appendRow(row);
+    }
+}
+
+void Student_Search::followOtherDesks(const QSet<qint64>& customers, bool all) {
+    if (!searched_ || (customers.isEmpty() && !all)) {
+        return;
+    }
+    // A list that cannot be read now stays as it was, without a message the user did not ask
+    // for: the server is away (the status bar says so) and the list is read again when it is
+    // back.
+    try {
+        if (all || customers.size() > SchoolChanges::kRefillAbove) {
+            // With the name parts of the last search, not what may be half typed in the boxes;
+            // the customer the user is on stays current.
+            searchList->setRows(readRows());
+            return;
+        }
+        for (const qint64 id : customers) {
+            refreshRow(id);
+        }
+    } catch (const DbError&) {
     }
 }
 

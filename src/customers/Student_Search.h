@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 #include "shell/HandOffs.h"
+#include "widgets/ReportList.h"
 
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,12 @@ private:
     // The customer of the selected row; -1 when none is selected.
     qint64 selectedCustomer() const;
     QString selectedName() const;
+    // The last search's rows, read again.
+    ReportList::Rows readRows() const;
+    // One customer's row brought up to date: it changes, joins or leaves.
+    void refreshRow(qint64 customerId);
+    // Customers written at another desk (`all`: anything may have been).
+    void followOtherDesks(const QSet<qint64>& customers, bool all);
 
     Workspace& workspace_;
     QLineEdit* first_name = nullptr;

@@ -19,6 +19,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
 #include "support/TestWorld.h"
@@ -210,6 +211,50 @@ TEST_F(CustomerWindows, SearchListsMatchesWithTheirDatesAndCountries) {
     ASSERT_EQ(list->rowCount(), 1);
     EXPECT_EQ(list->text(0, 0), QStringLiteral("Öztürk"));
     EXPECT_EQ(list->text(0, 2), QString());
+}
+
+// Another desk's writes reach an open search as announcements: only the rows named are read
+// again, in their sorted place, and the customer the user is on stays current.
+TEST_F(CustomerWindows, SearchFollowsTheRowsAnotherDeskWroteAndKeepsTheCurrentCustomer) {
+    const qint64 adams = add("Ana", "Adams");
+    const qint64 baker = add("Ben", "Baker");
+    const qint64 cole = add("Cy", "Carr");
+    const qint64 diaz = add("Dee", "Diaz");
+    const qint64 other = add("Eve", "Young");
+    QWidget* window = openSearch();
+    search(window, {}, QStringLiteral("a"));
+    auto* list = control<ReportList>(window, "searchList");
+    list->clickHeading(0);
+    list->setCurrentId(cole);
+    ASSERT_EQ(column(list, 0), (QStringList{"Adams", "Baker", "Carr", "Diaz"}));
+    qint64 abbot = 0;
+    {
+        Db db = world.database().open();
+        db.exec(QStringLiteral("UPDATE Customers SET first_name = 'Bea' WHERE id = ?"), {baker});
+        db.exec(QStringLiteral("UPDATE Customers SET first_name = 'Zed' WHERE id = ?"), {adams});
+        db.exec(QStringLiteral("DELETE FROM Customers WHERE id = ?"), {diaz});
+        db.exec(QStringLiteral("UPDATE Customers SET last_name = 'Yoakam' WHERE id = ?"), {other});
+        abbot = SchoolRows(db).customer({.first = QStringLiteral("Al"),
+                                         .last = QStringLiteral("Abbot")});
+    }
+    // The half-typed name parts are not what the list was searched with.
+    QTest::keyClicks(control<QLineEdit>(window, "last_name"), QStringLiteral("q"));
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("customers")] = {baker, diaz, abbot, other, 424242};
+    rows.byTable[QStringLiteral("staff")] = {adams};
+    rows.byTable[QStringLiteral("no_such_table")] = {adams};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    EXPECT_EQ(column(list, 0), (QStringList{"Abbot", "Adams", "Baker", "Carr", "Yoakam"}));
+    EXPECT_EQ(column(list, 1), (QStringList{"Al", "Ana", "Bea", "Cy", "Eve"}));
+    EXPECT_EQ(list->currentId(), cole);
+    EXPECT_EQ(control<QLineEdit>(window, "last_name")->text(), QStringLiteral("aq"));
+
+    // When the server answers again after it was lost, the whole search is read again: what
+    // was announced meanwhile went unheard.
+    Q_EMIT world.workspace().changes().back();
+    EXPECT_EQ(column(list, 1), (QStringList{"Al", "Zed", "Bea", "Cy", "Eve"}));
+    EXPECT_EQ(list->currentId(), cole);
+    EXPECT_EQ(control<QLineEdit>(window, "last_name")->text(), QStringLiteral("aq"));
 }
 
 TEST_F(CustomerWindows, HeadingClicksSortDatesAsDatesAndASecondClickReverses) {
