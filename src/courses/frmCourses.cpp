@@ -31,6 +31,7 @@
 #include "platform/Services.h"
 #include "platform/XlsxWorkbook.h"
 #include "shell/Workspace.h"
+#include "store/SchoolChanges.h"
 #include "staff/StaffStore.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
@@ -132,6 +133,10 @@ ReportList::Row runRow(const CourseRunRow& r) {
 
 frmCourses::frmCourses(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("frmCourses"));
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) { followOtherDesks(rows, false); });
+    connect(&workspace_.changes(), &SchoolChanges::back, this,
+            [this] { followOtherDesks({}, true); });
     setWindowTitle(QStringLiteral(" Course Management"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav12.svg")));
 
@@ -682,6 +687,20 @@ void frmCourses::refreshRunRow(qint64 runId) {
             });
     if (row) {
         lstCourses->setRow(at, runRow(*row));
+    }
+}
+
+void frmCourses::followOtherDesks(const ChangedRows& rows, bool all) {
+    if (!listed_) {
+        return;
+    }
+    // Whether a run written elsewhere belongs on the page now (started, completed, another
+    // instructor) and what a participant written elsewhere does to its run's counts is the
+    // page's own question: the page, a day's or one instructor's runs, is read again, with the
+    // run the user is on still selected.
+    if (all || rows.touches(QStringLiteral("Student_Courses")) ||
+        rows.touches(QStringLiteral("student_courses_students"))) {
+        fillRuns(byDate() ? 1 : 2, lstCourses->currentId());
     }
 }
 

@@ -21,6 +21,7 @@ class QTabWidget;
 class QTimer;
 class ReportList;
 class Workspace;
+struct ChangedRows;
 class frmAddCourse;
 
 // Course management: the course runs active on a day or held by an instructor, and one run's
@@ -69,6 +70,8 @@ private:
     void refreshParticipants();
     // Brings the run's row in the list up to date (counts, dates, instructor).
     void refreshRunRow(qint64 runId);
+    // Runs and participants written at another desk (`all`: anything may have been).
+    void followOtherDesks(const ChangedRows& rows, bool all);
     // The customer record follows a change to its customer's courses.
     void refreshCustomerRecord(const std::vector<qint64>& customers);
     std::vector<qint64> participantCustomers() const;

@@ -128,6 +128,8 @@ public:
     // The trip's entries by group, role and name, each with its number of gas mixes: one
     // statement.
     std::vector<RosterEntry> entries(qint64 diveId);
+    // Whether any of the entries `entryIds` is on the trip `diveId`.
+    bool anyOnTrip(qint64 diveId, const QList<qint64>& entryIds);
     // A person by name only; gives the entry id.
     qint64 addPerson(qint64 diveId, const QString& name, const QString& role, qint64 tanks);
     // A staff member on the trip under the trip role of the member's staff type; nothing when

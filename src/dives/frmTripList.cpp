@@ -29,6 +29,8 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
+#include "store/DbError.h"
+#include "store/SchoolChanges.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
@@ -148,6 +150,10 @@ int indexOfKey(const QStringList& texts, const QString& key) {
 }  // namespace
 
 frmTripList::frmTripList(Workspace& workspace) : workspace_(workspace) {
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) { followOtherDesks(rows, false); });
+    connect(&workspace_.changes(), &SchoolChanges::back, this,
+            [this] { followOtherDesks({}, true); });
     setObjectName(QStringLiteral("frmTripList"));
     setWindowTitle(QStringLiteral(" Trip Roster"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav08.svg")));
@@ -671,6 +677,38 @@ void frmTripList::showTrip(const QString& dateKey, const QString& time, qint64 t
         return;
     }
     workspace_.activate(this);
+}
+
+void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
+    if (trip_.id < 0) {
+        return;
+    }
+    // A trip's roster is short and its groups, totals and equipment hang together: a change to
+    // one of its entries reads the roster again, keeping the entry the user is on and leaving
+    // the edit lists as the user set them.
+    bool touched = all || rows.touches(QStringLiteral("triplist_gasmixes")) ||
+                   rows.touches(QStringLiteral("triplist_equipment"));
+    QList<qint64> unlisted;
+    for (const qint64 id : rows.of(QStringLiteral("triplist"))) {
+        if (lstParticipants->findId(id) >= 0) {
+            touched = true;
+        } else {
+            unlisted << id;
+        }
+    }
+    if (!touched && !unlisted.isEmpty()) {
+        // Entries of other trips are none of this roster's business. A roster that cannot be
+        // asked now stays as it is, without a message the user did not ask for: the server is
+        // away, the status bar says so, and the roster is read again when it is back.
+        try {
+            Db db = workspace_.database().open();
+            touched = RosterStore(db).anyOnTrip(trip_.id, unlisted);
+        } catch (const DbError&) {
+        }
+    }
+    if (touched) {
+        popParticipantList(true);
+    }
 }
 
 void frmTripList::reloadTrip() {

@@ -22,6 +22,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class ReportList;
 class Workspace;
+struct ChangedRows;
 
 // The trip roster: one trip (date, time of day, trip type) with its number of dives and their
 // sites, and the people on it in their buddy groups. Opened from the entries on today's morning
@@ -45,6 +46,8 @@ public:
     void showTrip(const QString& dateKey, const QString& time, qint64 tripTypeId) override;
 
     void reloadTrip() override;
+    // Roster entries written at another desk (`all`: anything may have been).
+    void followOtherDesks(const ChangedRows& rows, bool all);
     void reloadTripTypes() override;
 
     // Shows the stock in the equipment tree as it stands for that roster entry of the trip

@@ -23,6 +23,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
+#include "store/SchoolChanges.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
@@ -90,6 +91,29 @@ QString shownLines(QString text) {
 
 frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("frmEquipment"));
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) {
+                if (rows.touches(QStringLiteral("Equipment_type"))) {
+                    fillEquipmentTypes();
+                }
+                // Taking an item out or back writes its stock row too, so the stock rows say
+                // every change the list shows.
+                const QSet<qint64> items = rows.of(QStringLiteral("Equipment_Stock"));
+                if (items.isEmpty() || typeId_ < 0) {
+                    return;
+                }
+                if (items.size() > SchoolChanges::kRefillAbove) {
+                    popEquipmentList(selectedPosition());
+                    showItemStatus();
+                    return;
+                }
+                placeItems(std::vector<qint64>(items.cbegin(), items.cend()), selectedPosition());
+            });
+    connect(&workspace_.changes(), &SchoolChanges::back, this, [this] {
+        fillEquipmentTypes();
+        popEquipmentList(selectedPosition());
+        showItemStatus();
+    });
     setWindowTitle(QStringLiteral(" Equipment"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav04.svg")));
 

@@ -17,6 +17,7 @@
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
+#include "store/SchoolChanges.h"
 #include "store/Db.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
@@ -240,6 +241,42 @@ TEST_F(CourseWindows, DateModeListsTheRunsOfTheDayLatestStartFirst) {
     click(w, "cmdRight");
     EXPECT_EQ(runs(w)->rowCount(), 2);
     EXPECT_EQ(column(runs(w), 0).first(), d.addDays(1).toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// Runs and participants written at another desk reach the open page: it shows what it would
+// show read afresh, with the run the user is on still selected.
+TEST_F(CourseWindows, ThePageFollowsRunsAndParticipantsAnotherDeskWroteAndKeepsTheRun) {
+    const QDate d = today;
+    const qint64 first = run(number(d.addDays(-5)));
+    const qint64 second = run(number(d.addDays(-3)));
+    const qint64 third = run(number(d.addDays(-2)));
+    QWidget* w = openCourses();
+    ReportList* list = runs(w);
+    list->setCurrentId(second);
+    ASSERT_EQ(list->rowCount(), 3);
+    // Another desk completes the first run yesterday, starts a fourth and adds to the second.
+    {
+        Db other = db();
+        other.exec(QStringLiteral("UPDATE Student_Courses SET closed = -1, date_signedoff = ? "
+                                  "WHERE id = ?"),
+                   {QVariant::fromValue<qlonglong>(number(d.addDays(-1))), first});
+    }
+    const qint64 fourth = run(number(d.addDays(-1)));
+    const qint64 joined = participant(second, customer("Ana", "Kim"), QStringLiteral("Ana Kim"));
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("staff")] = {third};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    EXPECT_EQ(list->rowCount(), 3);
+
+    rows.byTable[QStringLiteral("student_courses")] = {first, fourth};
+    rows.byTable[QStringLiteral("student_courses_students")] = {joined};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    ASSERT_EQ(list->rowCount(), 3);
+    EXPECT_LT(list->findId(first), 0);
+    EXPECT_GE(list->findId(fourth), 0);
+    EXPECT_EQ(list->currentId(), second);
+    EXPECT_EQ(list->text(list->findId(second), 5), QStringLiteral("1"));
+    EXPECT_EQ(students(w)->rowCount(), 1);
 }
 
 TEST_F(CourseWindows, InstructorModeAndItsRangeButtons) {

@@ -16,6 +16,7 @@
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
+#include "store/SchoolChanges.h"
 #include "store/Db.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
@@ -236,6 +237,41 @@ TEST_F(RosterWindow, OpensOnTodaysMorningTripOfTheFirstTypeMadeWithTwoDives) {
     // Opening it again brings it to the front and makes nothing.
     open();
     EXPECT_EQ(count("SELECT count(*) FROM dives"), 1);
+}
+
+// Another desk's roster entries reach the open roster as announcements: entries of this trip
+// read the roster again with the entry the user is on still current; entries of other trips
+// change nothing.
+TEST_F(RosterWindow, TheRosterFollowsEntriesAnotherDeskWroteOnItsTripOnly) {
+    open();
+    const qint64 shown = shownTrip();
+    const qint64 al = entry({.trip = shown, .name = QStringLiteral("Al"), .group = 1});
+    const qint64 bo = entry({.trip = shown, .name = QStringLiteral("Bo"), .group = 1});
+    entry({.trip = shown, .name = QStringLiteral("Cy")});
+    handOff()->popParticipantList(false);
+    list()->setCurrentId(bo);
+    ASSERT_EQ(rowsOf(list(), 2), QStringLiteral("Al|Fun Diver Bo|Fun Diver - Cy|Fun Diver"));
+    // Written at another desk: Al's role on this trip, an entry on another trip.
+    exec(QStringLiteral("UPDATE triplist SET role = 'DM' WHERE id = ?"), {al});
+    const qint64 elsewhere = entry({.trip = shown + 1000, .name = QStringLiteral("Ed")});
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("triplist")] = {elsewhere};
+    Q_EMIT ws().changes().rowsChanged(rows);
+    EXPECT_EQ(rowsOf(list(), 2), QStringLiteral("Al|Fun Diver Bo|Fun Diver - Cy|Fun Diver"));
+
+    const qint64 di = entry({.trip = shown, .name = QStringLiteral("Di"), .group = 1});
+    rows.byTable[QStringLiteral("triplist")] = {di, elsewhere};
+    Q_EMIT ws().changes().rowsChanged(rows);
+    EXPECT_EQ(rowsOf(list(), 2),
+              QStringLiteral("Al|DM Bo|Fun Diver Di|Fun Diver - Cy|Fun Diver"));
+    EXPECT_EQ(list()->currentId(), bo);
+    EXPECT_EQ(totals(), QStringLiteral("4 8 0"));
+
+    exec(QStringLiteral("DELETE FROM triplist WHERE id = ?"), {al});
+    rows.byTable[QStringLiteral("triplist")] = {al};
+    Q_EMIT ws().changes().rowsChanged(rows);
+    EXPECT_EQ(rowsOf(list(), 2), QStringLiteral("Bo|Fun Diver Di|Fun Diver - Cy|Fun Diver"));
+    EXPECT_EQ(list()->currentId(), bo);
 }
 
 TEST_F(RosterWindow, WithoutSitesOrTripTypesItSaysSoAndDoesNotStayLoaded) {

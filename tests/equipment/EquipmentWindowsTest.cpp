@@ -18,6 +18,7 @@
 #include "equipment/frmEquipmentServiceDate.h"
 #include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
+#include "store/SchoolChanges.h"
 #include "store/Db.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
@@ -279,6 +280,44 @@ TEST_F(EquipmentWindows, TheListShowsEachItemsStateAndTheTypesComeInTheirOrder) 
     types->setCurrentIndex(1);
     EXPECT_EQ(shopIds(), QStringList{"J1"});
     EXPECT_EQ(counters(), QStringLiteral("1 1 0 0 0"));
+}
+
+// Another desk's writes reach the open list as announcements of stock rows: only the items
+// named are read again, in their place, and the item the user is on stays current.
+TEST_F(EquipmentWindows, TheListFollowsTheItemsAnotherDeskWroteAndKeepsTheCurrentItem) {
+    const qint64 suits = type("Wetsuit");
+    const qint64 fins = type("Fins");
+    const qint64 f1 = item(suits, QStringLiteral("F1"));
+    const qint64 f2 = item(suits, QStringLiteral("F2"));
+    const qint64 s1 = item(suits, QStringLiteral("S1"), QStringLiteral("Shorty"));
+    const qint64 gone = item(suits, QStringLiteral("X9"));
+    const qint64 j1 = item(fins, QStringLiteral("J1"));
+    frmEquipment* window = openEquipment();
+    ReportList* list = items();
+    list->setCurrentId(f2);
+    ASSERT_EQ(shopIds(), (QStringList{"F1", "F2", "X9", "S1"}));
+    // Written at another desk: S1 hired out, X9 deleted, a new A1, J1 of another type; F1
+    // changed too, but its announcement is not heard here.
+    exec(QStringLiteral("UPDATE Equipment_Stock SET onhire = -1 WHERE id = ?"), {s1});
+    exec(QStringLiteral("UPDATE Equipment_Stock SET deleted = -1 WHERE id = ?"), {gone});
+    exec(QStringLiteral("UPDATE Equipment_Stock SET service_due = 20260704 WHERE id = ?"), {f1});
+    exec(QStringLiteral("UPDATE Equipment_Stock SET onlend = -1 WHERE id = ?"), {j1});
+    const qint64 a1 = item(suits, QStringLiteral("A1"));
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("equipment_stock")] = {s1, gone, a1, j1};
+    rows.byTable[QStringLiteral("customers")] = {f1};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    EXPECT_EQ(shopIds(), (QStringList{"A1", "F1", "F2", "S1"}));
+    EXPECT_EQ(list->row(list->findId(s1)).texts.at(2), QStringLiteral("Yes"));
+    EXPECT_EQ(list->row(list->findId(f1)).texts.at(5), QStringLiteral("None Set"));
+    EXPECT_EQ(list->currentId(), f2);
+    EXPECT_EQ(counters(), QStringLiteral("4 3 0 1 0"));
+
+    // The server answers again after it was lost: the list is read again whole.
+    Q_EMIT world.workspace().changes().back();
+    EXPECT_EQ(list->row(list->findId(f1)).texts.at(5), QStringLiteral("04/07/2026"));
+    EXPECT_EQ(list->currentId(), f2);
+    EXPECT_EQ(window->isVisible(), true);
 }
 
 TEST_F(EquipmentWindows, TheModelColumnHidesWithoutModelsAndComesBack) {
