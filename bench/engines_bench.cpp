@@ -13,8 +13,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
+#include <poll.h>
+#include <random>
+#include <thread>
 
 #include "customers/CustomerStore.h"
 #include "dives/DiveLogStore.h"
@@ -22,8 +31,11 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Db.h"
+#include "store/DbError.h"
 #include "store/Dialect.h"
 #include "store/SchemaUpgrade.h"
+#include "store/RowUpdate.h"
+#include "store/SchoolChanges.h"
 #include "store/SchoolCopy.h"
 #include "store/TextMatch.h"
 
@@ -369,6 +381,298 @@ void BareSaveOneCustomer(benchmark::State& state) {
     }
 }
 BENCHMARK(BareSaveOneCustomer)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- Several desks at once (the school server only) -----------------------------------------
+
+const QString kOneCustomer = QStringLiteral(
+    "SELECT id, first_name, last_name, Date_of_Birth, country FROM Customers WHERE id = ? AND "
+    "first_name IS NOT NULL AND last_name IS NOT NULL");
+
+// Runs the event loop until `done` holds (or 10 s pass); whether it held.
+bool runUntil(const std::function<bool()>& done) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return done();
+}
+
+// From a change committed at another desk until this desk has read the changed customer's row
+// again for its open search: the announcement, its batch and the single-row read. Changes come
+// a little more than the quiet time apart, as a desk's do, so none waits for the batch before.
+void FollowAnotherDesk(benchmark::State& state) {
+    if (!onServer(state)) {
+        return;
+    }
+    Database other(world().server, Database::Engine::Server);
+    SchoolChanges changes(*world().school);
+    bool refreshed = false;
+    QObject::connect(&changes, &SchoolChanges::rowsChanged, [&refreshed](const ChangedRows& rows) {
+        for (const qint64 id : rows.of(QStringLiteral("Customers"))) {
+            Db db = world().school->open();
+            refreshed = CustomerStore(db).searchOne(id, {}, {}).has_value();
+        }
+    });
+    changes.start();
+    if (!runUntil([&] { return changes.state() == SchoolChanges::State::Listening; })) {
+        state.SkipWithError("the desk does not hear the server");
+        return;
+    }
+    Db desk = other.open();
+    int n = 0;
+    for (auto _ : state) {
+        refreshed = false;
+        const auto started = std::chrono::steady_clock::now();
+        desk.exec(QStringLiteral("UPDATE Customers SET telephone = ? WHERE id = ?"),
+                  {QStringLiteral("557-%1").arg(++n), Db::id(world().customer)});
+        if (!runUntil([&] { return refreshed; })) {
+            state.SkipWithError("the change was never heard");
+            return;
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(SchoolChanges::kQuietMs + 10));
+    }
+}
+BENCHMARK(FollowAnotherDesk)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with libpq alone: the UPDATE on one connection, the other waiting on its socket for
+// the notification, then reading the row.
+void BareFollowAnotherDesk(benchmark::State& state) {
+    if (!onServer(state)) {
+        return;
+    }
+    const QByteArray server = world().server.toUtf8();
+    PGconn* writer = PQconnectdb(server.constData());
+    PGconn* listener = PQconnectdb(server.constData());
+    PQclear(PQexec(listener, "LISTEN divize_change"));
+    const QByteArray update = Dialect::serverStatement(
+        QStringLiteral("UPDATE Customers SET telephone = ? WHERE id = ?"));
+    const QByteArray select = Dialect::serverStatement(kOneCustomer);
+    const QByteArray customer = QByteArray::number(world().customer);
+    int n = 0;
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        const QByteArray telephone = "558-" + QByteArray::number(++n);
+        const char* values[] = {telephone.constData(), customer.constData()};
+        PQclear(PQexecParams(writer, update.constData(), 2, nullptr, values, nullptr, nullptr, 0));
+        QByteArray heard;
+        while (heard.isEmpty()) {
+            pollfd wait{PQsocket(listener), POLLIN, 0};
+            ::poll(&wait, 1, 10000);
+            PQconsumeInput(listener);
+            while (PGnotify* note = PQnotifies(listener)) {
+                heard = QByteArray(note->extra).split(' ').value(1);
+                PQfreemem(note);
+            }
+        }
+        const char* id[] = {heard.constData()};
+        PGresult* r = PQexecParams(listener, select.constData(), 1, nullptr, id, nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(PQgetvalue(r, 0, 2));
+        PQclear(r);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(SchoolChanges::kQuietMs + 10));
+    }
+    PQfinish(writer);
+    PQfinish(listener);
+}
+BENCHMARK(BareFollowAnotherDesk)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What one announced row costs the desk that hears it: the search's single-row read.
+void RefreshOneRow(benchmark::State& state) {
+    const Database& database = databaseFor(state);
+    for (auto _ : state) {
+        Db db = database.open();
+        benchmark::DoNotOptimize(CustomerStore(db).searchOne(world().customer, {}, {}));
+    }
+}
+BENCHMARK(RefreshOneRow)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BareRefreshOneRow(benchmark::State& state) {
+    const bool server = onServer(state);
+    for (auto _ : state) {
+        bareRows(server, kOneCustomer, {Db::id(world().customer)});
+    }
+}
+BENCHMARK(BareRefreshOneRow)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Three desks make 10,000 changes between them as fast as they can: a record window's save of
+// one of four fields of 30 customers (read, then saved through the shared check) or a new
+// note. Afterwards every customer field must hold the last change made to it: the saves that
+// went through form one chain from the first value to the last, each built on the one before;
+// a save refused must have met a real change; and nothing else may fail.
+void ThreeDesksSoak(benchmark::State& state) {
+    if (!onServer(state)) {
+        return;
+    }
+    constexpr int kDesks = 3;
+    constexpr int kChanges = 10000;
+    const QStringList columns{QStringLiteral("telephone"), QStringLiteral("email_address"),
+                              QStringLiteral("hotel"), QStringLiteral("room")};
+    QList<qint64> customers;
+    {
+        Db db = world().school->open();
+        db.each(QStringLiteral("SELECT id FROM Customers ORDER BY id LIMIT 30"), {},
+                [&customers](const RowView& r) { customers << r.integer(0); });
+    }
+    struct Saved {
+        qint64 customer;
+        int column;
+        QString before;
+        QString after;
+    };
+    struct Desk {
+        std::vector<Saved> saved;
+        int notes = 0;
+        int conflicts = 0;
+        int falseConflicts = 0;
+        int errors = 0;
+        QString firstError;
+    };
+    std::array<Desk, kDesks> desks;
+    const QString run = QString::number(QDateTime::currentMSecsSinceEpoch());
+    std::map<std::pair<qint64, int>, QString> first;
+    {
+        Db db = world().school->open();
+        for (const qint64 c : customers) {
+            for (int k = 0; k < columns.size(); ++k) {
+                first[{c, k}] = db.scalar(QStringLiteral("SELECT ifnull(") + columns[k] +
+                                              QStringLiteral(", '') FROM Customers WHERE id = ?"),
+                                          {Db::id(c)})
+                                    .toString();
+            }
+        }
+    }
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (int d = 0; d < kDesks; ++d) {
+            threads.emplace_back([&, d] {
+                Database school(world().server, Database::Engine::Server);
+                Desk& desk = desks[static_cast<size_t>(d)];
+                std::mt19937 pick(static_cast<unsigned>(d + 1));
+                for (int i = d; i < kChanges; i += kDesks) {
+                    const QString value = QStringLiteral("%1-d%2-%3").arg(run).arg(d).arg(i);
+                    try {
+                        Db db = school.open();
+                        if (pick() % 5 == 0) {
+                            db.insert(QStringLiteral("INSERT INTO notes (subject) VALUES (?)"),
+                                      {QString(QStringLiteral("soak-") + value)});
+                            ++desk.notes;
+                            continue;
+                        }
+                        const qint64 c = customers[static_cast<int>(pick() % customers.size())];
+                        const int k = static_cast<int>(pick() % columns.size());
+                        QVariantList before;
+                        QSqlQuery q = db.query(QStringLiteral("SELECT ") +
+                                                   columns.join(QStringLiteral(", ")) +
+                                                   QStringLiteral(" FROM Customers WHERE id = ?"),
+                                               {Db::id(c)});
+                        q.next();
+                        for (int j = 0; j < columns.size(); ++j) {
+                            before << (Db::isNull(q.value(j)) ? QString() : q.value(j).toString());
+                        }
+                        QVariantList after = before;
+                        after[k] = value;
+                        const RowUpdate::Result result = RowUpdate::write(
+                            db, "Customers", c, columns, before, after);
+                        if (result.kind == RowUpdate::Result::Kind::Written) {
+                            desk.saved.push_back({c, k, before[k].toString(), value});
+                        } else if (result.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                            ++desk.conflicts;
+                            if (result.columns != QList<int>{k} ||
+                                RowUpdate::same(result.storedNow.value(0), before[k])) {
+                                ++desk.falseConflicts;
+                            }
+                        } else {
+                            ++desk.falseConflicts;
+                        }
+                    } catch (const DbError& e) {
+                        if (desk.errors++ == 0) {
+                            desk.firstError = e.text();
+                        }
+                    }
+                }
+            });
+        }
+        for (std::thread& t : threads) {
+            t.join();
+        }
+    }
+    // Walk each field's chain of saves from its first value.
+    std::map<std::pair<qint64, int>, std::map<QString, QString>> next;
+    int saves = 0;
+    int broken = 0;
+    for (const Desk& desk : desks) {
+        for (const Saved& s : desk.saved) {
+            auto& links = next[{s.customer, s.column}];
+            // Two saves built on the same value would be a change overwritten unseen.
+            broken += links.count(s.before) ? 1 : 0;
+            links[s.before] = s.after;
+            ++saves;
+        }
+    }
+    Db db = world().school->open();
+    int lost = 0;
+    for (const auto& [cell, value] : first) {
+        QString at = value;
+        const auto links = next.find(cell);
+        size_t steps = 0;
+        if (links != next.end()) {
+            for (auto link = links->second.find(at); link != links->second.end();
+                 link = links->second.find(at)) {
+                at = link->second;
+                ++steps;
+            }
+        }
+        const QString stored = db.scalar(QStringLiteral("SELECT ifnull(") + columns[cell.second] +
+                                             QStringLiteral(", '') FROM Customers WHERE id = ?"),
+                                         {Db::id(cell.first)})
+                                   .toString();
+        if (stored != at || (links != next.end() && steps != links->second.size())) {
+            ++lost;
+        }
+    }
+    int notes = 0;
+    int errors = 0;
+    int conflicts = 0;
+    int falseConflicts = 0;
+    QString firstError;
+    for (const Desk& desk : desks) {
+        notes += desk.notes;
+        errors += desk.errors;
+        conflicts += desk.conflicts;
+        falseConflicts += desk.falseConflicts;
+        if (firstError.isEmpty()) {
+            firstError = desk.firstError;
+        }
+    }
+    const int notesStored =
+        db.scalar(QStringLiteral("SELECT count(*) FROM notes WHERE substr(subject, 1, 5) = "
+                                 "'soak-' AND substr(subject, 6, CAST(? AS integer)) = ?"),
+                  {run.size(), run})
+            .toInt();
+    state.counters["saves"] = saves;
+    state.counters["notes"] = notes;
+    state.counters["conflicts"] = conflicts;
+    state.counters["false_conflicts"] = falseConflicts;
+    state.counters["errors"] = errors;
+    state.counters["lost"] = lost + broken + (notesStored - notes);
+    if (errors > 0 || falseConflicts > 0 || lost + broken > 0 || notesStored != notes) {
+        const std::string why = QStringLiteral("%1 errors (first: %2), %3 false conflicts, %4 "
+                                               "lost, %5 notes of %6 stored")
+                                    .arg(errors)
+                                    .arg(firstError)
+                                    .arg(falseConflicts)
+                                    .arg(lost + broken)
+                                    .arg(notesStored)
+                                    .arg(notes)
+                                    .toStdString();
+        state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(ThreeDesksSoak)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

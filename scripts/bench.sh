@@ -47,7 +47,7 @@ print(f"{'action':<30} {'engine':<7} {'ms':>9} {'bare ms':>9} {'ratio':>6} {'row
 for name in median:
     base, _, rest = name.partition("/")
     arg = rest.split("/")[0]
-    if base.startswith("Bare") or base.startswith("Copy") or not arg:
+    if base.startswith("Bare") or base.startswith("Copy") or base.endswith("Soak") or not arg:
         continue
     bare = median.get(f"Bare{base}/{rest}")
     figure = median[name]
@@ -59,5 +59,13 @@ for name in median:
 for r in runs:
     if r["run_name"].startswith("CopyLargeSchoolToServer") and "seconds" in r:
         print(f"Copy of the large school to the server: {r['seconds']:.1f} s")
+        break
+for r in runs:
+    if r["run_name"].startswith("ThreeDesksSoak") and r.get("aggregate_name") == "median":
+        print("Three desks, 10,000 changes: "
+              f"{r['real_time'] / 1000 if r['time_unit'] == 'ms' else r['real_time']:.1f} s, "
+              f"{r['saves']:.0f} saves, {r['notes']:.0f} notes, {r['conflicts']:.0f} refused "
+              f"over a real change, {r['false_conflicts']:.0f} refused without one, "
+              f"{r['errors']:.0f} errors, {r['lost']:.0f} changes lost")
         break
 PY
