@@ -818,7 +818,12 @@ TEST_F(CourseWindows, ARunOrParticipantGoneMeanwhileStopsSilently) {
     press(students(w), 0, 2);
     EXPECT_EQ(column(students(w), 2), QStringList{"No"});
     click(w, "cmdLeftDetailsStart");
+    // Saved details are the one thing said: what was picked was not stored anywhere.
     click(w, "cmdSave");
+    ASSERT_EQ(world.messages.texts(),
+              QStringList{QStringLiteral("This course no longer exists: it was deleted at another "
+                                         "desk. Your changes were not saved.")});
+    world.messages.clear();
     click(w, "cmdComplete");
     control<QLineEdit>(w, "txtStudentName")->setText(QStringLiteral("Bo"));
     click(w, "cmdAddStudent");
