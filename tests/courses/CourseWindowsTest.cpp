@@ -924,7 +924,9 @@ TEST_F(CourseWindows, SavingDetailsOverAnotherDesksChangeNamesItAndKeepsWhatWasP
         d.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {Db::id(r)});
     }
     click(w, "cmdRightDetailsStart");
+    world.messages.clear();
     click(w, "cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This course no longer exists: it was deleted at another desk. "
                              "Your changes were not saved."));

@@ -357,6 +357,9 @@ TEST_P(RosterTwoDesks, ATripSaveNeverOverwritesWhatAnotherDeskChangedAndMergesTh
     EXPECT_EQ(store.saveDetails(read, 2, {a, -1, -1, -1}).kind, Kind::Written);
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT nodives FROM dives WHERE time = 'Night'"))
                     .isNull());
+    read = trip("Night");
+    EXPECT_EQ(store.saveDetails(read, 3, {a, -1, -1, -1}).kind, Kind::Written);
+    EXPECT_EQ(shown("Night"), QStringLiteral("3:%1,-1,-1,-1").arg(a));
 
     // Deleted at the other desk: gone, and never made again.
     read = trip("AM");

@@ -914,7 +914,9 @@ TEST_F(RosterWindow, APickOverAnotherDesksChangeIsNamedAndTheStoredValueShown) {
     };
 
     elsewhere(QStringLiteral("UPDATE triplist SET role = 'DM' WHERE id = ?"), {Db::id(al)});
+    world.messages.clear();
     pick(combo("cmbRole"), QStringLiteral("Crew"));
+    ASSERT_FALSE(world.messages.shown().empty());
     QString said = world.messages.last()->text;
     EXPECT_TRUE(said.startsWith(QStringLiteral("This participant was changed at another desk "
                                                "since you opened it: Role. Your changes were "
@@ -932,7 +934,9 @@ TEST_F(RosterWindow, APickOverAnotherDesksChangeIsNamedAndTheStoredValueShown) {
     // A site changed at both desks: the other desk's is named and shown.
     elsewhere(QStringLiteral("UPDATE dives SET divesite2 = ? WHERE id = ?"),
               {Db::id(cave), Db::id(t)});
+    world.messages.clear();
     pick(combo("cmbCountry1"), QStringLiteral("Gozo"));
+    ASSERT_FALSE(world.messages.shown().empty());
     said = world.messages.last()->text;
     EXPECT_TRUE(said.startsWith(QStringLiteral("This trip was changed at another desk since you "
                                                "opened it: Dive 2 Site.")))
@@ -945,7 +949,9 @@ TEST_F(RosterWindow, APickOverAnotherDesksChangeIsNamedAndTheStoredValueShown) {
 
     // Deleted at the other desk: said, and never made again.
     elsewhere(QStringLiteral("DELETE FROM dives WHERE id = ?"), {Db::id(t)});
+    world.messages.clear();
     pick(combo("cmbNoDives"), QStringLiteral("3"));
+    ASSERT_FALSE(world.messages.shown().empty());
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This trip no longer exists: it was deleted at another desk. Your "
                              "changes were not saved."));

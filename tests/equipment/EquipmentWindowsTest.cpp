@@ -1007,7 +1007,9 @@ TEST_F(EquipmentWindows, AShopIdOrServiceDaySavedOverAnotherDesksChangeIsNamedAn
     auto* box = control<QLineEdit>(window, "txtShopID");
     elsewhere("shop_id = '05'", b);
     type(window, "txtShopID", QStringLiteral("09"));
+    world.messages.clear();
     click(window, "cmdEditShopID");
+    ASSERT_FALSE(world.messages.shown().empty());
     const QString said = world.messages.last()->text;
     EXPECT_TRUE(said.startsWith(QStringLiteral("This item was changed at another desk since you "
                                                "opened it: Shop ID. Your changes were not "
@@ -1031,7 +1033,9 @@ TEST_F(EquipmentWindows, AShopIdOrServiceDaySavedOverAnotherDesksChangeIsNamedAn
     auto* picker = control<QDateEdit>(service, "DTStart");
     EXPECT_EQ(picker->date(), QDate(2026, 5, 2));
     elsewhere("service_due = 20260601", a);
+    world.messages.clear();
     click(service, "cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
     EXPECT_TRUE(world.messages.last()->text.startsWith(
         QStringLiteral("This item was changed at another desk since you opened it: Service "
                        "Date.")))
@@ -1052,7 +1056,9 @@ TEST_F(EquipmentWindows, AShopIdOrServiceDaySavedOverAnotherDesksChangeIsNamedAn
         other.exec(QStringLiteral("DELETE FROM Equipment_Stock WHERE id = ?"), {Db::id(b)});
     }
     type(window, "txtShopID", QStringLiteral("10"));
+    world.messages.clear();
     click(window, "cmdEditShopID");
+    ASSERT_FALSE(world.messages.shown().empty());
     EXPECT_EQ(world.messages.last()->text,
               QStringLiteral("This item is no longer in the inventory; nothing was changed."));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 1);
