@@ -126,31 +126,28 @@ qint64 CourseRunStore::create(qint64 courseId, qint64 instructorId, long started
 }
 
 bool CourseRunStore::saveDetails(const CourseRun& stored, const CourseRun& edited) {
-    QString set;
-    QVariantList bound;
-    const auto change = [&](const char* column, bool differs, const QVariant& value) {
-        if (!differs) {
-            return;
-        }
-        if (!set.isEmpty()) {
-            set += QStringLiteral(", ");
-        }
-        set += QLatin1String(column) + QStringLiteral(" = ?");
-        bound << value;
-    };
-    change("Date_Started", edited.started != stored.started, number(edited.started));
-    change("Instructor_ID", edited.instructorId != stored.instructorId,
-           Db::id(edited.instructorId));
+    return save(stored, edited).saved();
+}
+
+RowUpdate::Result CourseRunStore::save(const CourseRun& stored, const CourseRun& edited) {
+    static const QStringList columns = {QStringLiteral("Date_Started"),
+                                        QStringLiteral("Instructor_ID"),
+                                        QStringLiteral("date_signedoff")};
     // An open run keeps the not-completed marker.
-    change("date_signedoff", stored.closed && edited.signedOff != stored.signedOff,
-           number(edited.signedOff));
-    if (set.isEmpty()) {
-        return find(edited.id).has_value();
-    }
-    bound << Db::id(edited.id);
-    return db_.exec(QStringLiteral("UPDATE Student_Courses SET ") + set +
-                        QStringLiteral(" WHERE id = ?"),
-                    bound) > 0;
+    const long signedOff = stored.closed ? edited.signedOff : stored.signedOff;
+    // A run read without an instructor (-1) has none stored.
+    const auto instructor = [](qint64 id) { return id < 0 ? QVariant() : Db::id(id); };
+    return RowUpdate::write(
+        db_, "Student_Courses", edited.id, columns,
+        {number(stored.started), instructor(stored.instructorId), number(stored.signedOff)},
+        {number(edited.started), instructor(edited.instructorId), number(signedOff)});
+}
+
+const QStringList& CourseRunStore::fieldCaptions() {
+    static const QStringList captions = {QStringLiteral("Date Started"),
+                                         QStringLiteral("Instructor"),
+                                         QStringLiteral("Date Completed")};
+    return captions;
 }
 
 std::optional<long> CourseRunStore::complete(qint64 runId, long today) {

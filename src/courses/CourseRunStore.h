@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "store/RowUpdate.h"
+
 class Db;
 
 // One row of course management's list of runs: the run with its course name, agency,
@@ -93,6 +95,13 @@ public:
     // Writes the start, the instructor and (for a closed run) the completion date of `edited`
     // where they differ from `stored`. False when the run is gone.
     bool saveDetails(const CourseRun& stored, const CourseRun& edited);
+    // The same, not overwriting a detail another desk changed since `stored` was read; a run
+    // deleted there is Gone and is never made again.
+    RowUpdate::Result save(const CourseRun& stored, const CourseRun& edited);
+    // The window's caption of each detail `save` writes, in its order.
+    static const QStringList& fieldCaptions();
+    // The instructor's place among them; the others are days.
+    static constexpr int kInstructorField = 1;
     // Closes the run on `today`, or on its start when it starts later; gives the completion date,
     // nothing when the run is gone. The participants' sign-offs stay as they are.
     std::optional<long> complete(qint64 runId, long today);

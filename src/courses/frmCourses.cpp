@@ -39,6 +39,7 @@
 #include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -784,17 +785,51 @@ void frmCourses::saveDetails() {
     if (run_->closed && DTDetailsCompleted->date() != shownCompleted_) {
         edited.signedOff = Dates::dateNumber(DTDetailsCompleted->date());
     }
-    bool saved = false;
+    RowUpdate::Result saved;
+    std::optional<CourseRun> now;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The course details could not be saved; nothing was changed."),
                  [&] {
                      Db db = workspace_.database().open();
-                     saved = CourseRunStore(db).saveDetails(*run_, edited);
+                     saved = CourseRunStore(db).save(*run_, edited);
+                     if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                         now = CourseRunStore(db).find(edited.id);
+                     }
                  })) {
         return;
     }
-    if (!saved) {
-        // The run went meanwhile: there is nothing to save to.
+    if (saved.kind == RowUpdate::Result::Kind::Gone) {
+        // Saving never makes it again; what was picked stays in the window.
+        workspace_.services().messages.warning(
+            QStringLiteral("This course no longer exists: it was deleted at another desk. Your "
+                           "changes were not saved."),
+            {}, this);
+        return;
+    }
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        // The stored values as the details show them: days as dates, the instructor by name.
+        RowUpdate::Result shown = saved;
+        for (int k = 0; k < shown.columns.size(); ++k) {
+            const QVariant stored = shown.storedNow[k];
+            if (shown.columns[k] == CourseRunStore::kInstructorField) {
+                const int at = PickLists::indexOfId(cmbInstructorsDetails, stored.toLongLong());
+                shown.storedNow[k] = at >= 0 ? cmbInstructorsDetails->itemText(at) : QString();
+            } else {
+                const long day = static_cast<long>(stored.toLongLong());
+                shown.storedNow[k] = day == Dates::kNotCompleted
+                                         ? QStringLiteral("not completed")
+                                         : Dates::showDate(day);
+            }
+        }
+        workspace_.services().messages.warning(
+            changedElsewhereMessage(QStringLiteral("This course"), shown,
+                                    CourseRunStore::fieldCaptions()),
+            {}, this);
+        // A second Save is on purpose: it is compared with the run as stored now, and the
+        // details the user left alone take the other desk's values.
+        if (now) {
+            run_ = now;
+        }
         return;
     }
     run_ = edited;

@@ -115,6 +115,8 @@ DiveLogStore::LogTrip readTrip(const RowView& r) {
         trip.departed[i] = r.text(14 + i * 2);
         trip.current[i] = rating(r, 21 + i);
         trip.visibility[i] = rating(r, 25 + i);
+        trip.currentStored[i] = r.isNull(21 + i) ? QString() : r.text(21 + i);
+        trip.visibilityStored[i] = r.isNull(25 + i) ? QString() : r.text(25 + i);
     }
     return trip;
 }
@@ -232,36 +234,49 @@ bool DiveLogStore::saveTripTimes(const QString& dateKey, const QString& time, qi
     if (!stored) {
         return false;
     }
-    const int i = diveNumber - 1;
-    QStringList sets;
-    QVariantList values;
-    auto text = [&](const std::optional<QString>& edited, const QString& now, const char* column) {
-        if (edited && *edited != now) {
-            sets << QLatin1String(column) + QStringLiteral(" = ?");
-            values << *edited;
-        }
-    };
-    text(times.departedBase, stored->departedBase, "departed_base");
-    text(times.arrivedBase, stored->arrivedBase, "arrived_base");
-    text(times.arrived, stored->arrived[i], kArrived[i]);
-    text(times.departed, stored->departed[i], kDeparted[i]);
-    auto number = [&](const std::optional<int>& edited, const std::optional<int>& now,
-                      const char* column) {
-        if (edited && edited != now) {
-            sets << QLatin1String(column) + QStringLiteral(" = ?");
-            values << *edited;
-        }
-    };
-    number(times.current, stored->current[i], kCurrent[i]);
-    number(times.visibility, stored->visibility[i], kVisibility[i]);
-    if (!sets.isEmpty()) {
-        values << Db::id(stored->id);
-        db_.exec(QStringLiteral("UPDATE dives SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE id = ?"),
-                 values);
-    }
+    const bool saved = saveTripTimes(*stored, diveNumber, times).saved();
     transaction.commit();
-    return true;
+    return saved;
+}
+
+RowUpdate::Result DiveLogStore::saveTripTimes(const LogTrip& read, int diveNumber,
+                                              const TripTimes& times) {
+    if (diveNumber < 1 || diveNumber > 4) {
+        return {};  // no such dive: nothing to write
+    }
+    const int i = diveNumber - 1;
+    const QStringList columns = {QStringLiteral("departed_base"), QStringLiteral("arrived_base"),
+                                 QLatin1String(kArrived[i]),      QLatin1String(kDeparted[i]),
+                                 QLatin1String(kCurrent[i]),      QLatin1String(kVisibility[i])};
+    // Compared as the texts read: a value not given is left as stored.
+    const QVariantList before = {read.departedBase,       read.arrivedBase,
+                                 read.arrived[i],         read.departed[i],
+                                 read.currentStored[i],   read.visibilityStored[i]};
+    QVariantList after = before;
+    const auto text = [&after](int at, const std::optional<QString>& edited) {
+        if (edited) {
+            after[at] = *edited;
+        }
+    };
+    text(0, times.departedBase);
+    text(1, times.arrivedBase);
+    text(2, times.arrived);
+    text(3, times.departed);
+    if (times.current) {
+        after[4] = *times.current;
+    }
+    if (times.visibility) {
+        after[5] = *times.visibility;
+    }
+    return RowUpdate::write(db_, "dives", read.id, columns, before, after);
+}
+
+const QStringList& DiveLogStore::tripTimeCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("Time left base"),       QStringLiteral("Time arrived back"),
+        QStringLiteral("Time arrived at site"), QStringLiteral("Time departed from site"),
+        QStringLiteral("Current"),              QStringLiteral("Visibility")};
+    return captions;
 }
 
 DiveLogStore::DetailsCheck DiveLogStore::check(const DiveDetails& details) {

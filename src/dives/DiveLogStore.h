@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "store/RowUpdate.h"
+
 class Db;
 
 // One logged dive, as the dive logs of a customer or a staff member list it and print it.
@@ -62,6 +64,9 @@ public:
         // The ratings 1 to 5 of each dive; nothing when none (or no number) is stored.
         std::array<std::optional<int>, 4> current;
         std::array<std::optional<int>, 4> visibility;
+        // The ratings as stored, which a save compares with ("" for none).
+        std::array<QString, 4> currentStored;
+        std::array<QString, 4> visibilityStored;
     };
     // The trip of that date key, time and trip type (the first row that matches), read with its
     // sites and its number of entries in one statement.
@@ -112,6 +117,11 @@ public:
     // from what is stored. False when the trip is no longer stored (nothing is written).
     bool saveTripTimes(const QString& dateKey, const QString& time, qint64 tripType,
                        int diveNumber, const TripTimes& times);
+    // The same for the trip as the window read it (`read`), not over a time or rating another
+    // desk changed since; a trip gone is Gone.
+    RowUpdate::Result saveTripTimes(const LogTrip& read, int diveNumber, const TripTimes& times);
+    // The window's caption of each value `saveTripTimes` writes, in its order.
+    static const QStringList& tripTimeCaptions();
 
     // What the edit row of the log list holds to be saved for one entry and dive. A value not
     // given is left as stored.

@@ -136,7 +136,7 @@ std::optional<RosterTrip> RosterStore::findTrip(const QString& dateKey, const QS
         db_.query(QStringLiteral("SELECT d.id, ") + kNoDives +
                       QStringLiteral(", d.divesite1, d.divesite2, d.divesite3, d.divesite4, "
                                      "s1.id IS NOT NULL, s2.id IS NOT NULL, s3.id IS NOT NULL, "
-                                     "s4.id IS NOT NULL, d.oxygen, d.firstaid, d.food, d.drink "
+                                     "s4.id IS NOT NULL, d.oxygen, d.firstaid, d.food, d.drink, d.nodives "
                                      "FROM dives d "
                                      "LEFT JOIN dive_sites s1 ON s1.id = d.divesite1 "
                                      "LEFT JOIN dive_sites s2 ON s2.id = d.divesite2 "
@@ -162,6 +162,7 @@ std::optional<RosterTrip> RosterStore::findTrip(const QString& dateKey, const QS
     trip.firstaid = truth(q.value(11));
     trip.food = truth(q.value(12));
     trip.drink = truth(q.value(13));
+    trip.nodivesStored = q.value(14);
     return trip;
 }
 
@@ -178,34 +179,27 @@ RosterTrip RosterStore::findOrCreateTrip(const QString& dateKey, const QString& 
     return *findTrip(dateKey, time, tripType);
 }
 
-RosterTrip RosterStore::saveDetails(const RosterTrip& stored, int nodives,
-                                    const std::array<qint64, 4>& sites) {
-    Transaction transaction(db_);
-    std::optional<RosterTrip> now = findTrip(stored.date, stored.time, stored.tripType);
-    if (!now) {
-        now = findOrCreateTrip(stored.date, stored.time, stored.tripType, sites);
-    }
-    QStringList sets;
-    QVariantList values;
-    if (now->nodives != nodives) {
-        sets << QStringLiteral("nodives = ?");
-        values << nodives;
-    }
+RowUpdate::Result RosterStore::saveDetails(const RosterTrip& stored, int nodives,
+                                           const std::array<qint64, 4>& sites) {
+    static const QStringList columns = {QStringLiteral("nodives"), QLatin1String(kSiteColumns[0]),
+                                        QLatin1String(kSiteColumns[1]),
+                                        QLatin1String(kSiteColumns[2]),
+                                        QLatin1String(kSiteColumns[3])};
+    // A number of dives the window left alone is compared and kept as stored, whatever it is.
+    QVariantList before{stored.nodivesStored};
+    QVariantList after{nodives == stored.nodives ? stored.nodivesStored : QVariant(nodives)};
     for (int i = 0; i < 4; ++i) {
-        if (now->sites[i] != sites[i]) {
-            sets << QLatin1String(kSiteColumns[i]) + QStringLiteral(" = ?");
-            values << siteValue(sites[i]);
-        }
+        before << siteValue(stored.sites[i]);
+        after << siteValue(sites[i]);
     }
-    if (!sets.isEmpty()) {
-        values << Db::id(now->id);
-        db_.exec(QStringLiteral("UPDATE dives SET ") + sets.join(QStringLiteral(", ")) +
-                     QStringLiteral(" WHERE id = ?"),
-                 values);
-        now = findTrip(stored.date, stored.time, stored.tripType);
-    }
-    transaction.commit();
-    return *now;
+    return RowUpdate::write(db_, "dives", stored.id, columns, before, after);
+}
+
+const QStringList& RosterStore::tripFieldCaptions() {
+    static const QStringList captions = {
+        QStringLiteral("Number of Dives"), QStringLiteral("Dive 1 Site"),
+        QStringLiteral("Dive 2 Site"), QStringLiteral("Dive 3 Site"), QStringLiteral("Dive 4 Site")};
+    return captions;
 }
 
 SiteCatalogue RosterStore::siteCatalogue() {
@@ -268,7 +262,7 @@ std::vector<RosterEntry> RosterStore::entries(qint64 diveId) {
     db_.each(QStringLiteral(
                  "SELECT l.id, ifnull(l.name, ''), ifnull(l.role, ''), ifnull(l.tanks, 0), "
                  "ifnull(l.\"group\", 99) AS g, ifnull(l.diver_id, -1), ifnull(l.staff_id, -1), "
-                 "ifnull(m.n, 0), l.\"group\" IS NULL AS e FROM triplist l "
+                 "ifnull(m.n, 0), l.\"group\" IS NULL AS e, l.tanks IS NULL FROM triplist l "
                  "LEFT JOIN (SELECT x.triplist_id, count(*) AS n FROM triplist_gasmixes x "
                  "JOIN triplist y ON y.id = x.triplist_id WHERE y.dive_id = ?1 "
                  "GROUP BY x.triplist_id) m ON m.triplist_id = l.id "
@@ -285,6 +279,7 @@ std::vector<RosterEntry> RosterStore::entries(qint64 diveId) {
                  e.staffId = r.integer(6);
                  e.gasMixes = r.integer(7);
                  e.groupEmpty = r.integer(8) != 0;
+                 e.tanksEmpty = r.integer(9) != 0;
                  list.push_back(std::move(e));
              });
     return list;
@@ -349,6 +344,32 @@ bool RosterStore::setGroup(qint64 entryId, int group) {
         {group, Db::id(entryId), group});
     return db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
         .isValid();
+}
+
+namespace {
+
+// An entry's editable fields as stored: a tanks or group value the window left alone keeps
+// the none it was read as.
+QVariantList entryValues(const RosterEntry& e, const RosterEntry& read) {
+    const bool noTanks = read.tanksEmpty && e.tanks == read.tanks;
+    const bool noGroup = read.groupEmpty && e.group == read.group;
+    return {e.role, noTanks ? QVariant() : QVariant::fromValue(qlonglong(e.tanks)),
+            noGroup ? QVariant() : QVariant(e.group)};
+}
+
+}  // namespace
+
+RowUpdate::Result RosterStore::saveEntry(const RosterEntry& read, const RosterEntry& edited) {
+    static const QStringList columns = {QStringLiteral("role"), QStringLiteral("tanks"),
+                                        QStringLiteral("\"group\"")};
+    return RowUpdate::write(db_, "triplist", read.id, columns, entryValues(read, read),
+                            entryValues(edited, read));
+}
+
+const QStringList& RosterStore::entryFieldCaptions() {
+    static const QStringList captions = {QStringLiteral("Role"), QStringLiteral("Tanks"),
+                                         QStringLiteral("Group")};
+    return captions;
 }
 
 void RosterStore::removeEntry(qint64 entryId) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "store/Choice.h"
+#include "store/RowUpdate.h"
 
 class Db;
 
@@ -19,6 +20,8 @@ struct RosterTrip {
     qint64 tripType = -1;
     // 1 to 4; any other stored value (none, a text, 7) reads as 2.
     int nodives = 2;
+    // The number of dives as stored, which a save compares with.
+    QVariant nodivesStored;
     // The stored site of each dive; -1 when none is stored.
     std::array<qint64, 4> sites{-1, -1, -1, -1};
     // Whether the stored site of each dive is still in the catalogue.
@@ -69,6 +72,8 @@ struct RosterEntry {
     int group = 99;  // 99: no group
     // No group stored at all: listed as no group (99), printed as a group of its own.
     bool groupEmpty = false;
+    // No tanks stored at all: listed as 0.
+    bool tanksEmpty = false;
     qint64 diverId = -1;
     qint64 staffId = -1;
     qint64 gasMixes = 0;
@@ -116,10 +121,13 @@ public:
     RosterTrip findOrCreateTrip(const QString& dateKey, const QString& time, qint64 tripType,
                                 const std::array<qint64, 4>& sites);
     // Writes the number of dives and the four sites of the trip where they differ from what
-    // was read (`stored`); makes the trip again when it is no longer there. Gives the trip as
-    // now stored.
-    RosterTrip saveDetails(const RosterTrip& stored, int nodives,
-                           const std::array<qint64, 4>& sites);
+    // was read (`stored`), not over one another desk changed since. A trip gone is Gone and
+    // is never made again.
+    RowUpdate::Result saveDetails(const RosterTrip& stored, int nodives,
+                                  const std::array<qint64, 4>& sites);
+    // The window's caption of each detail `saveDetails` writes, in its order: the number of
+    // dives, then the sites of dives 1 to 4.
+    static const QStringList& tripFieldCaptions();
     // Every dive site, in one statement.
     SiteCatalogue siteCatalogue();
 
@@ -140,6 +148,11 @@ public:
     bool setRole(qint64 entryId, const QString& role);
     bool setTanks(qint64 entryId, qint64 tanks);
     bool setGroup(qint64 entryId, int group);
+    // Writes the role, tanks and group of `edited` where they differ from `read` (the entry as
+    // the roster read it), not over one another desk changed since; an entry gone is Gone.
+    RowUpdate::Result saveEntry(const RosterEntry& read, const RosterEntry& edited);
+    // The window's caption of each field `saveEntry` writes, in its order.
+    static const QStringList& entryFieldCaptions();
     // Removes an entry with its dive details, gas mixes and equipment allocations: all or none.
     void removeEntry(qint64 entryId);
     // The staff member or customer behind an entry, as far as they are still stored.

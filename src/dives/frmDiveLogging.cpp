@@ -36,6 +36,7 @@
 #include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -808,17 +809,44 @@ void frmDiveLogging::saveTimes() {
     const QString time = cmbTime->currentText();
     const qint64 type = PickLists::currentId(cmbTripType);
     std::optional<DiveLogStore::LogTrip> now;
+    RowUpdate::Result saved;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The dive's details could not be saved; nothing was changed."),
                  [&] {
                      Db db = workspace_.database().open();
                      Transaction transaction(db);
                      DiveLogStore store(db);
-                     if (store.saveTripTimes(key, time, type, n, times)) {
+                     // Compared with the trip as the window read it, when it shows that trip.
+                     const std::optional<DiveLogStore::LogTrip> stored =
+                         store.findTrip(key, time, type);
+                     saved.kind = RowUpdate::Result::Kind::Gone;
+                     if (stored) {
+                         saved = store.saveTripTimes(
+                             trip_ && trip_->id == stored->id ? *trip_ : *stored, n, times);
+                     }
+                     if (saved.kind != RowUpdate::Result::Kind::Gone) {
                          now = store.findTrip(key, time, type);
                      }
                      transaction.commit();
                  })) {
+        return;
+    }
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere && now) {
+        RowUpdate::Result shown = saved;
+        for (int k = 0; k < shown.columns.size(); ++k) {
+            // A rating as its images stand for it; a time as stored.
+            if (shown.columns[k] >= 4 && Db::isNull(shown.storedNow[k])) {
+                shown.storedNow[k] = QStringLiteral("none");
+            }
+        }
+        workspace_.services().messages.warning(
+            changedElsewhereMessage(QStringLiteral("This dive"), shown,
+                                    DiveLogStore::tripTimeCaptions()),
+            {}, this);
+        // What was typed stays in the boxes; a second Save is compared with the trip as stored
+        // now, and so is on purpose.
+        trip_ = now;
+        LogDiveID = now->id;
         return;
     }
     if (!now) {

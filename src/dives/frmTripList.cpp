@@ -39,6 +39,7 @@
 #include "widgets/NamedControls.h"
 #include "widgets/PickLists.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -902,16 +903,47 @@ void frmTripList::saveTripDetails() {
             sites[i] = trip_.sites[i];
         }
     }
-    RosterTrip saved;
+    RowUpdate::Result saved;
+    std::optional<RosterTrip> now;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The trip's details could not be saved."), [&] {
                      Db db = workspace_.database().open();
-                     saved = RosterStore(db).saveDetails(trip_, nodives, sites);
+                     RosterStore store(db);
+                     saved = store.saveDetails(trip_, nodives, sites);
+                     if (saved.kind != RowUpdate::Result::Kind::Gone) {
+                         now = store.findTrip(trip_.date, trip_.time, trip_.tripType);
+                     }
                  })) {
         return;
     }
-    trip_ = saved;
+    if (saved.kind == RowUpdate::Result::Kind::Gone || !now) {
+        // Saving never makes it again.
+        workspace_.services().messages.warning(
+            QStringLiteral("This trip no longer exists: it was deleted at another desk. Your "
+                           "changes were not saved."),
+            {}, this);
+        return;
+    }
+    trip_ = *now;
     workspace_.state().CurrentDiveID = trip_.id;
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        // The stored sites by name, as the lists show them.
+        RowUpdate::Result shown = saved;
+        for (int k = 0; k < shown.columns.size(); ++k) {
+            if (shown.columns[k] == 0) {
+                continue;
+            }
+            const CatalogueSite* site =
+                Db::isNull(shown.storedNow[k]) ? nullptr
+                                               : catalogue_.find(shown.storedNow[k].toLongLong());
+            shown.storedNow[k] = site ? site->name : QStringLiteral("none");
+        }
+        workspace_.services().messages.warning(
+            changedElsewherePickMessage(QStringLiteral("This trip"), shown,
+                                        RosterStore::tripFieldCaptions()),
+            {}, this);
+        showDetails();
+    }
 }
 
 // ---- Participants ----------------------------------------------------------------------------
@@ -1027,23 +1059,33 @@ void frmTripList::editSelected(Edit what) {
     }
     QComboBox* combo = what == Edit::Role ? cmbRole : what == Edit::Tanks ? cmbTanks : cmbGroup;
     const QString value = combo->currentText();
-    bool stored = false;
+    const RosterEntry* read = nullptr;
+    for (const RosterEntry& e : entries_) {
+        if (e.id == id) {
+            read = &e;
+        }
+    }
+    if (!read) {
+        syncEditLists();
+        return;
+    }
+    RosterEntry edited = *read;
+    switch (what) {
+        case Edit::Role:
+            edited.role = value;
+            break;
+        case Edit::Tanks:
+            edited.tanks = value.toLongLong();
+            break;
+        case Edit::Group:
+            edited.group = value == kNoGroup ? kNoGroupNumber : value.toInt();
+            break;
+    }
+    RowUpdate::Result saved;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The participant could not be changed."), [&] {
                      Db db = workspace_.database().open();
-                     RosterStore store(db);
-                     switch (what) {
-                         case Edit::Role:
-                             stored = store.setRole(id, value);
-                             break;
-                         case Edit::Tanks:
-                             stored = store.setTanks(id, value.toLongLong());
-                             break;
-                         case Edit::Group:
-                             stored = store.setGroup(
-                                 id, value == kNoGroup ? kNoGroupNumber : value.toInt());
-                             break;
-                     }
+                     saved = RosterStore(db).saveEntry(*read, edited);
                  })) {
         syncEditLists();
         return;
@@ -1051,9 +1093,22 @@ void frmTripList::editSelected(Edit what) {
     popParticipantList(true);
     // The edited list shows what is stored now.
     syncEditLists();
-    if (!stored) {
+    if (saved.kind == RowUpdate::Result::Kind::Gone) {
         workspace_.services().messages.warning(
             QStringLiteral("This participant is no longer on the roster."), {}, this);
+    } else if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        RowUpdate::Result shown = saved;
+        for (int k = 0; k < shown.columns.size(); ++k) {
+            // The group as the list shows it: none stored, or 99, is no group.
+            if (shown.columns[k] == 2) {
+                shown.storedNow[k] = DiveFormats::group(
+                    Db::isNull(shown.storedNow[k]) ? kNoGroupNumber : shown.storedNow[k].toInt());
+            }
+        }
+        workspace_.services().messages.warning(
+            changedElsewherePickMessage(QStringLiteral("This participant"), shown,
+                                        RosterStore::entryFieldCaptions()),
+            {}, this);
     }
 }
 

@@ -94,6 +94,7 @@ StockItem toItem(const QSqlQuery& q, int first = 0) {
     s.inRepair = q.value(first + 6).toLongLong() != 0;
     s.deleted = q.value(first + 7).toLongLong() != 0;
     s.serviceDue = static_cast<long>(q.value(first + 8).toLongLong());
+    s.serviceDueStored = q.value(first + 8);
     return s;
 }
 
@@ -275,10 +276,26 @@ EquipmentStore::Outcome EquipmentStore::removeItem(qint64 id) {
 }
 
 EquipmentStore::ShopIdChange EquipmentStore::changeShopId(qint64 id, const QString& shopId) {
-    Transaction tx(db_);
     const std::optional<StockItem> stored = item(id);
     if (!stored || stored->deleted) {
         return ShopIdChange::Missing;
+    }
+    const ShopIdSave s = saveShopId(*stored, shopId);
+    if (s.duplicate) {
+        return ShopIdChange::Duplicate;
+    }
+    return s.saved.kind == RowUpdate::Result::Kind::Gone ? ShopIdChange::Missing
+                                                         : ShopIdChange::Changed;
+}
+
+EquipmentStore::ShopIdSave EquipmentStore::saveShopId(const StockItem& read,
+                                                      const QString& shopId) {
+    ShopIdSave result;
+    Transaction tx(db_);
+    // Claimed first, so that the duplicate check and the write see the same stock.
+    if (!db_.claim("Equipment_Stock", read.id)) {
+        result.saved.kind = RowUpdate::Result::Kind::Gone;
+        return result;
     }
     const QString wanted = storedName(shopId);
     // An emptied shop ID means the item has none, which is never a duplicate.
@@ -287,19 +304,67 @@ EquipmentStore::ShopIdChange EquipmentStore::changeShopId(qint64 id, const QStri
         db_.scalar(QStringLiteral("SELECT count(*) FROM Equipment_Stock WHERE equipment_type = ? "
                                   "AND deleted = 0 AND divize_casefold(shop_id) = "
                                   "divize_casefold(?)"),
-                   {Db::id(stored->type), wanted})
+                   {Db::id(read.type), wanted})
                 .toInt() > 0) {
-        return ShopIdChange::Duplicate;
+        result.duplicate = true;
+        return result;
     }
-    db_.exec(QStringLiteral("UPDATE Equipment_Stock SET shop_id = ? WHERE id = ?"),
-             {none ? QVariant(QMetaType(QMetaType::QString)) : QVariant(wanted), Db::id(id)});
+    StockItem edited = read;
+    edited.shopId = none ? QString() : wanted;
+    result.saved = saveItem(read, edited);
     tx.commit();
-    return ShopIdChange::Changed;
+    return result;
 }
 
 bool EquipmentStore::setServiceDue(qint64 id, long dateNumber) {
-    return db_.exec(QStringLiteral("UPDATE Equipment_Stock SET service_due = ? WHERE id = ?"),
-                    {number(dateNumber), Db::id(id)}) > 0;
+    const std::optional<StockItem> stored = item(id);
+    if (!stored) {
+        return false;
+    }
+    StockItem edited = *stored;
+    edited.serviceDue = dateNumber;
+    return saveItem(*stored, edited).saved();
+}
+
+namespace {
+
+const QStringList kItemFields = {QStringLiteral("shop_id"), QStringLiteral("service_due")};
+
+QVariantList itemValues(const StockItem& item) {
+    // A service day the window left alone is compared and kept as stored.
+    const QVariant due = item.serviceDueStored.toLongLong() == item.serviceDue
+                             ? item.serviceDueStored
+                             : number(item.serviceDue);
+    return {textOrNull(item.shopId), due};
+}
+
+}  // namespace
+
+RowUpdate::Result EquipmentStore::saveItem(const StockItem& read, const StockItem& edited) {
+    Transaction tx(db_);
+    // Marking an item deleted leaves its row: taken as gone here, claimed so that no desk marks
+    // it between this look and the write.
+    const QVariant deleted = db_.claim("Equipment_Stock", read.id)
+                                 ? db_.scalar(QStringLiteral("SELECT ifnull(deleted, 0) FROM "
+                                                             "Equipment_Stock WHERE id = ?"),
+                                              {Db::id(read.id)})
+                                 : QVariant();
+    if (!deleted.isValid() || deleted.toLongLong() != 0) {
+        RowUpdate::Result gone;
+        gone.kind = RowUpdate::Result::Kind::Gone;
+        return gone;
+    }
+    const RowUpdate::Result result = RowUpdate::write(db_, "Equipment_Stock", read.id,
+                                                      kItemFields, itemValues(read),
+                                                      itemValues(edited));
+    tx.commit();
+    return result;
+}
+
+const QStringList& EquipmentStore::itemFieldCaptions() {
+    static const QStringList captions = {QStringLiteral("Shop ID"),
+                                         QStringLiteral("Service Date")};
+    return captions;
 }
 
 // ---- Hire, lend and repair -----------------------------------------------------------------

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <vector>
+
+#include "store/RowUpdate.h"
 
 class Db;
 
@@ -25,6 +28,9 @@ struct StockItem {
     bool inRepair = false;
     bool deleted = false;
     long serviceDue = 0;  // date number of the next service; 0 when none is set
+    // The service day as stored, which a save compares with: items from before service days
+    // were given one hold none at all, which reads as 0 too.
+    QVariant serviceDueStored;
 
     // Out of the shop, in any of the three ways.
     bool isOut() const { return onHire || onLend || inRepair; }
@@ -127,6 +133,11 @@ public:
         NotPossible,  // the item is not in the state the action needs (already out, not out)
     };
     enum class ShopIdChange { Changed, Duplicate, Missing };
+    // A new shop ID refused as a duplicate, or the save's outcome.
+    struct ShopIdSave {
+        bool duplicate = false;
+        RowUpdate::Result saved;
+    };
 
     explicit EquipmentStore(Db& db) : db_(db) {}
 
@@ -167,8 +178,17 @@ public:
     // Refused when another item of its type, or the item itself, already has that ID (case
     // ignored in every script).
     ShopIdChange changeShopId(qint64 id, const QString& shopId);
+    // The same for the item as the window read it (`read`): not over a shop ID another desk
+    // gave it since; an item gone or marked deleted is Gone.
+    ShopIdSave saveShopId(const StockItem& read, const QString& shopId);
     // Sets the next service day (a date number), or none with 0. False when the item is gone.
     bool setServiceDue(qint64 id, long dateNumber);
+    // Writes the shop ID and the service day of `edited` where they differ from `read` (the
+    // item as the window read it), not over a change another desk made to the same field
+    // since. An item gone or marked deleted is Gone, and nothing is written.
+    RowUpdate::Result saveItem(const StockItem& read, const StockItem& edited);
+    // The windows' caption of each field `saveItem` writes, in its order.
+    static const QStringList& itemFieldCaptions();
 
     // ---- Hire, lend and repair ----
     // Each opens a record dated `today` and marks the item out, together; refused when the

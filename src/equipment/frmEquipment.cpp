@@ -28,6 +28,7 @@
 #include "store/Dates.h"
 #include "store/Db.h"
 #include "widgets/ReportList.h"
+#include "widgets/SavedElsewhere.h"
 
 namespace {
 
@@ -487,25 +488,46 @@ void frmEquipment::editShopId() {
         return;
     }
     Messages& messages = workspace_.services().messages;
-    EquipmentStore::ShopIdChange change = EquipmentStore::ShopIdChange::Missing;
+    if (!shown_ || shown_->id != id) {
+        // The item could not be read: there is nothing the typed ID could be compared with.
+        refused(EquipmentStore::Outcome::Missing);
+        return;
+    }
+    EquipmentStore::ShopIdSave change;
+    std::optional<StockItem> now;
     if (!attempt(messages, this,
                  QStringLiteral("The shop ID could not be changed; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
-                     change = EquipmentStore(db).changeShopId(id, txtShopID->text());
+                     EquipmentStore store(db);
+                     change = store.saveShopId(*shown_, txtShopID->text());
+                     if (change.saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                         now = store.item(id);
+                     }
                  })) {
         return;
     }
-    if (change == EquipmentStore::ShopIdChange::Duplicate) {
+    if (change.duplicate) {
         messages.ok(QStringLiteral("Sorry, there is already an item of this type with the same "
                                    "shop ID. Please enter another ID"),
                     {}, this);
         // Nothing changed: the box shows the stored ID again, ready to be typed over.
-        txtShopID->setText(shown_ && shown_->id == id ? shown_->shopId : QString());
+        txtShopID->setText(shown_->shopId);
         txtShopID->setFocus();
         txtShopID->selectAll();
         return;
     }
-    if (change == EquipmentStore::ShopIdChange::Missing) {
+    if (change.saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        messages.warning(changedElsewhereMessage(QStringLiteral("This item"), change.saved,
+                                                 EquipmentStore::itemFieldCaptions()),
+                         {}, this);
+        // The typed ID stays in its box; a second change is compared with the item as stored
+        // now, and so is on purpose.
+        if (now) {
+            shown_ = now;
+        }
+        return;
+    }
+    if (change.saved.kind == RowUpdate::Result::Kind::Gone) {
         refused(EquipmentStore::Outcome::Missing);
     }
     placeItems({id}, selectedPosition());

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "equipment/EquipmentFormats.h"
 #include "equipment/EquipmentStore.h"
 #include "equipment/frmEquipment.h"
 #include "platform/Attempt.h"
@@ -16,6 +17,7 @@
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
+#include "widgets/SavedElsewhere.h"
 
 frmEquipmentServiceDate::frmEquipmentServiceDate(Workspace& workspace)
     : workspace_(workspace), service_(this) {
@@ -64,6 +66,7 @@ frmEquipmentServiceDate::frmEquipmentServiceDate(Workspace& workspace)
 
 void frmEquipmentServiceDate::editItem(qint64 itemId) {
     item_ = itemId;
+    read_.reset();
     std::optional<StockItem> item;
     std::optional<ItemLabel> label;
     // Without the item's details the window still serves: the picker then starts on today.
@@ -74,6 +77,7 @@ void frmEquipmentServiceDate::editItem(qint64 itemId) {
                 item = store.item(itemId);
                 label = store.label(itemId);
             });
+    read_ = item;
     const long due = item ? item->serviceDue : 0;
     const QDate day = Dates::fromDateNumber(due);
     service_.setDate(due > 0 && day.isValid() ? day : workspace_.services().clock.today());
@@ -85,18 +89,50 @@ void frmEquipmentServiceDate::editItem(qint64 itemId) {
 void frmEquipmentServiceDate::save() {
     Messages& messages = workspace_.services().messages;
     const long due = chkUseServiceDate->isChecked() ? Dates::dateNumber(service_.date()) : 0;
-    bool stored = false;
+    RowUpdate::Result saved;
+    saved.kind = RowUpdate::Result::Kind::Gone;
+    std::optional<StockItem> now;
     if (!attempt(messages, this,
                  QStringLiteral("The service date could not be saved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
-                     stored = EquipmentStore(db).setServiceDue(item_, due);
+                     EquipmentStore store(db);
+                     // Not read when the window was opened: compared with the item as it is.
+                     const std::optional<StockItem> read = read_ ? read_ : store.item(item_);
+                     if (!read) {
+                         return;
+                     }
+                     StockItem edited = *read;
+                     edited.serviceDue = due;
+                     saved = store.saveItem(*read, edited);
+                     if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+                         now = store.item(item_);
+                     }
                  })) {
         return;
     }
-    if (!stored) {
+    if (saved.kind == RowUpdate::Result::Kind::ChangedElsewhere) {
+        RowUpdate::Result shown = saved;
+        for (QVariant& value : shown.storedNow) {
+            value = EquipmentFormats::serviceDue(static_cast<long>(value.toLongLong()));
+        }
+        messages.warning(changedElsewhereMessage(QStringLiteral("This item"), shown,
+                                                 EquipmentStore::itemFieldCaptions()),
+                         {}, this);
+        // The window stays open with the day picked; a second Save is compared with the item
+        // as stored now, and so is on purpose.
+        read_ = now;
+        if (auto* equipment = workspace_.find<frmEquipment>()) {
+            equipment->refreshItem(item_);
+        }
+        return;
+    }
+    if (!saved.saved()) {
         messages.ok(QStringLiteral("Error in updating the Service Date"), {}, this);
-    } else if (auto* equipment = workspace_.find<frmEquipment>()) {
-        equipment->refreshItem(item_);
+    } else {
+        read_.reset();
+        if (auto* equipment = workspace_.find<frmEquipment>()) {
+            equipment->refreshItem(item_);
+        }
     }
     hideWindow();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
 #include "equipment/DateSteps.h"
+#include "equipment/EquipmentStore.h"
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +30,9 @@ private:
 
     Workspace& workspace_;
     qint64 item_ = -1;
+    // The item as read when the window was opened for it (or as stored when a save met another
+    // desk's change), which Save compares with.
+    std::optional<StockItem> read_;
     QLabel* lblItem = nullptr;
     QCheckBox* chkUseServiceDate = nullptr;
     DateSteps service_;

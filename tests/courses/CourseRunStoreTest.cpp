@@ -330,3 +330,86 @@ TEST(ContendedRuns, OfTwoDesksAddingTheSameCustomerAtOnceOneAddsAndOneFindsThemL
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk, on a connection of its own, writes to a run between this desk's read and its
+// save.
+TEST_P(CourseRunStoreTest, ASaveNeverOverwritesWhatAnotherDeskChangedAndMergesTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 kim = rows.staff({.first = QStringLiteral("Kim")});
+    const qint64 lou = rows.staff({.first = QStringLiteral("Lou")});
+    const qint64 first = closed(20260101, 20260110);
+    const qint64 second = closed(20260201, 20260210);
+    const qint64 third = open(20260301);
+    Database desk(school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File);
+    Db other = desk.open();
+    const auto elsewhere = [&other](const char* set, qint64 id) {
+        other.exec(QStringLiteral("UPDATE Student_Courses SET %1 WHERE id = ?")
+                       .arg(QLatin1String(set)),
+                   {Db::id(id)});
+    };
+    // Each run as "start-completed-instructor".
+    const auto runs = [this, &first, &second, &third] {
+        QStringList all;
+        for (const qint64 id : {first, second, third}) {
+            const std::optional<CourseRun> r = store.find(id);
+            all << (r ? QStringLiteral("%1-%2-%3")
+                            .arg(r->started)
+                            .arg(r->signedOff)
+                            .arg(r->instructorId == ivo ? QStringLiteral("Ivo")
+                                                        : QString::number(r->instructorId))
+                      : QStringLiteral("gone"));
+        }
+        return all;
+    };
+    const int started = static_cast<int>(CourseRunStore::fieldCaptions().indexOf(u"Date Started"));
+    const int completed =
+        static_cast<int>(CourseRunStore::fieldCaptions().indexOf(u"Date Completed"));
+
+    // The same detail: refused and named with what it holds now; nothing of the save written.
+    CourseRun read = *store.find(second);
+    elsewhere("Date_Started = 20260203", second);
+    CourseRun edited = read;
+    edited.started = 20260205;
+    edited.instructorId = kim;
+    RowUpdate::Result r = store.save(read, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{started});
+    ASSERT_EQ(r.storedNow.size(), 1);
+    EXPECT_EQ(r.storedNow[0].toLongLong(), 20260203);
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("20260101-20260110-Ivo"),
+                                   QStringLiteral("20260203-20260210-Ivo"),
+                                   QStringLiteral("20260301-99999999-Ivo")}));
+
+    // Another detail changed elsewhere is kept beside this desk's change.
+    read = *store.find(first);
+    elsewhere("date_signedoff = 20260111", first);
+    edited = read;
+    edited.instructorId = lou;
+    EXPECT_EQ(store.save(read, edited).kind, Kind::Written);
+    // Reopened elsewhere while this desk moves the completion date: refused.
+    read = *store.find(first);
+    elsewhere("closed = 0, date_signedoff = 99999999", first);
+    edited = read;
+    edited.signedOff = 20260115;
+    r = store.save(read, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{completed});
+    EXPECT_EQ(runs(), (QStringList{QStringLiteral("20260101-99999999-%1").arg(lou),
+                                   QStringLiteral("20260203-20260210-Ivo"),
+                                   QStringLiteral("20260301-99999999-Ivo")}));
+
+    // Deleted at the other desk: gone, and never made again.
+    read = *store.find(third);
+    other.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {Db::id(third)});
+    edited = read;
+    edited.started = 20260302;
+    EXPECT_EQ(store.save(read, edited).kind, Kind::Gone);
+    EXPECT_EQ(store.save(read, read).kind, Kind::Gone);
+    EXPECT_EQ(runs().last(), QStringLiteral("gone"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM Student_Courses")).toInt(), 2);
+}
+
+}  // namespace

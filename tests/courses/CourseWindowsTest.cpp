@@ -17,7 +17,11 @@
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
+<<<<<<< HEAD
 #include "store/SchoolChanges.h"
+=======
+#include "store/Database.h"
+>>>>>>> rowupdate
 #include "store/Db.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
@@ -854,7 +858,12 @@ TEST_F(CourseWindows, ARunOrParticipantGoneMeanwhileStopsSilently) {
     press(students(w), 0, 2);
     EXPECT_EQ(column(students(w), 2), QStringList{"No"});
     click(w, "cmdLeftDetailsStart");
+    // Saved details are the one thing said: what was picked was not stored anywhere.
     click(w, "cmdSave");
+    ASSERT_EQ(world.messages.texts(),
+              QStringList{QStringLiteral("This course no longer exists: it was deleted at another "
+                                         "desk. Your changes were not saved.")});
+    world.messages.clear();
     click(w, "cmdComplete");
     control<QLineEdit>(w, "txtStudentName")->setText(QStringLiteral("Bo"));
     click(w, "cmdAddStudent");
@@ -903,6 +912,65 @@ TEST_F(CourseWindows, TheCourseManagementEntryOpensTheWindow) {
     EXPECT_TRUE(main.action(QStringLiteral("coursemgmt"))->isEnabled());
     main.openEntry(QStringLiteral("coursemgmt"));
     EXPECT_NE(main.workspace().find(QStringLiteral("frmCourses")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Another desk (a connection of its own to the same school) writes to the run while its
+// details are open here.
+TEST_F(CourseWindows, SavingDetailsOverAnotherDesksChangeNamesItAndKeepsWhatWasPicked) {
+    const qint64 r = run(20250105, true, 20250110);
+    const qint64 other = run(20250201, true, 20250210);
+    world.workspace().handOff<CourseHandOff>(QStringLiteral("frmCourses"))->gotoCourse(r);
+    QWidget* w = courses();
+    auto* start = control<QDateEdit>(w, "DTDetailsStart");
+    Database desk(world.database().path());
+    {
+        Db d = desk.open();
+        d.exec(QStringLiteral("UPDATE Student_Courses SET Date_Started = 20250103, "
+                              "date_signedoff = 20250112 WHERE id = ?"),
+               {Db::id(r)});
+    }
+    click(w, "cmdRightDetailsStart");
+    EXPECT_EQ(start->date(), QDate(2025, 1, 6));
+    world.messages.clear();
+    click(w, "cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
+    const QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This course was changed at another desk since "
+                                               "you opened it: Date Started. Your changes were "
+                                               "not saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Date Started: 03/01/2025"))) << said.toStdString();
+    const auto stored = [this](const char* column, qint64 id) {
+        return count(QStringLiteral("SELECT %1 FROM Student_Courses WHERE id = ?")
+                         .arg(QLatin1String(column)),
+                     {Db::id(id)});
+    };
+    EXPECT_EQ(stored("Date_Started", r), 20250103);
+    EXPECT_EQ(start->date(), QDate(2025, 1, 6)) << "what was picked stays";
+
+    // Saved again on purpose: the picked start goes in, the other desk's completion stays.
+    click(w, "cmdSave");
+    EXPECT_EQ(stored("Date_Started", r), 20250106);
+    EXPECT_EQ(stored("date_signedoff", r), 20250112);
+    EXPECT_EQ(stored("Date_Started", other), 20250201);
+
+    // Deleted at the other desk: said, and never made again.
+    {
+        Db d = desk.open();
+        d.exec(QStringLiteral("DELETE FROM Student_Courses WHERE id = ?"), {Db::id(r)});
+    }
+    click(w, "cmdRightDetailsStart");
+    world.messages.clear();
+    click(w, "cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("This course no longer exists: it was deleted at another desk. "
+                             "Your changes were not saved."));
+    EXPECT_EQ(count("SELECT count(*) FROM Student_Courses"), 1);
 }
 
 }  // namespace

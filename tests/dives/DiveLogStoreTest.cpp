@@ -366,3 +366,68 @@ TEST_P(DiveLogStoreTest, SavingUnchangedWritesNothingAndAFailureLeavesEveryRow) 
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk, on a connection of its own, writes a trip's times between this desk's read and
+// its save.
+TEST_P(DiveLogStoreTest, TripTimesNeverOverwriteWhatAnotherDeskChangedAndMergeTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 am = rows.trip({.entries = 0});
+    const qint64 pm = rows.trip({.time = QStringLiteral("PM"), .entries = 0});
+    Database desk(school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File);
+    Db other = desk.open();
+    const auto elsewhere = [&other](const char* set, qint64 id) {
+        other.exec(QStringLiteral("UPDATE dives SET %1 WHERE id = ?").arg(QLatin1String(set)),
+                   {Db::id(id)});
+    };
+    // "departed_base/arrived_base/arrived1/current1" of a trip.
+    const auto stored = [this](qint64 id) {
+        return db
+            .scalar(QStringLiteral("SELECT ifnull(departed_base, '') || '/' || "
+                                   "ifnull(arrived_base, '') || '/' || ifnull(arrived1, '') || "
+                                   "'/' || ifnull(CAST(current1 AS TEXT), '') FROM dives "
+                                   "WHERE id = ?"),
+                    {Db::id(id)})
+            .toString();
+    };
+    const int departedBase =
+        static_cast<int>(DiveLogStore::tripTimeCaptions().indexOf(u"Time left base"));
+
+    // The same time: refused, named, with what it holds now; nothing written.
+    DiveLogStore::LogTrip read = *store.findTrip(kDay, kAM, 1);
+    elsewhere("departed_base = '07:30'", am);
+    DiveLogStore::TripTimes edited;
+    edited.departedBase = QStringLiteral("08:00");
+    edited.arrived = QStringLiteral("09:00");
+    RowUpdate::Result r = store.saveTripTimes(read, 1, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{departedBase});
+    EXPECT_EQ(r.storedNow, QVariantList{QStringLiteral("07:30")});
+    EXPECT_EQ(stored(am), QStringLiteral("07:30///"));
+    EXPECT_EQ(stored(pm), QStringLiteral("///"));
+
+    // Another time, and a rating, changed elsewhere are kept beside this desk's change.
+    read = *store.findTrip(kDay, kAM, 1);
+    elsewhere("arrived_base = '12:00', current1 = 2", am);
+    edited = {};
+    edited.arrived = QStringLiteral("09:00");
+    EXPECT_EQ(store.saveTripTimes(read, 1, edited).kind, Kind::Written);
+    EXPECT_EQ(stored(am), QStringLiteral("07:30/12:00/09:00/2"));
+    // The same rating changed at both desks is refused.
+    edited = {};
+    edited.current = 4;
+    r = store.saveTripTimes(read, 1, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(DiveLogStore::tripTimeCaptions().value(r.columns.value(0)), QStringLiteral("Current"));
+    EXPECT_EQ(stored(am), QStringLiteral("07:30/12:00/09:00/2"));
+
+    // Deleted at the other desk: gone, and never made again.
+    read = *store.findTrip(kDay, QStringLiteral("PM"), 1);
+    other.exec(QStringLiteral("DELETE FROM dives WHERE id = ?"), {Db::id(pm)});
+    EXPECT_EQ(store.saveTripTimes(read, 1, edited).kind, Kind::Gone);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 1);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "dives/frmDiveLogging.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
+#include "store/Database.h"
 #include "store/Db.h"
 #include "store/ProgramState.h"
 #include "support/Controls.h"
@@ -597,6 +598,52 @@ TEST_F(DiveLoggingWindow, TheInformationIconsOpenTheSiteAndThePeoplesRecords) {
     EXPECT_EQ(record->customerId(), ana);
     Q_EMIT list()->iconClicked(2);
     EXPECT_NE(ws().find(QStringLiteral("frmStaff")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Another desk (a connection of its own to the same school) writes the trip's times while
+// they are shown here.
+TEST_F(DiveLoggingWindow, TimesSavedOverAnotherDesksChangeAreNamedAndWhatWasTypedStays) {
+    const qint64 t = trip({.date = kToday, .sites = {reef, reef, reef, reef}, .entries = 1});
+    trip({.date = kToday, .time = QStringLiteral("PM"), .entries = 1});
+    open();
+    Database desk(world.database().path());
+    {
+        Db other = desk.open();
+        other.exec(QStringLiteral("UPDATE dives SET departed_base = '07:30', arrived1 = '09:10' "
+                                  "WHERE id = ?"),
+                   {Db::id(t)});
+    }
+    type(box("txtDepartedBase"), QStringLiteral("0800"));
+    type(box("txtArrivedBase"), QStringLiteral("1700"));
+    world.messages.clear();
+    click("cmdSaveTimes");
+    ASSERT_FALSE(world.messages.shown().empty());
+    const QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This dive was changed at another desk since you "
+                                               "opened it: Time left base. Your changes were not "
+                                               "saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Time left base: 07:30"))) << said.toStdString();
+    const auto stored = [this] {
+        return scalar(QStringLiteral("SELECT ifnull(departed_base, 'NULL') || ' ' || "
+                                     "ifnull(arrived_base, 'NULL') || ' ' || "
+                                     "ifnull(arrived1, 'NULL') FROM dives ORDER BY id"))
+            .toString();
+    };
+    EXPECT_EQ(stored(), QStringLiteral("07:30 NULL 09:10")) << "nothing of the save was written";
+    EXPECT_EQ(box("txtDepartedBase")->text(), QStringLiteral("08:00")) << "what was typed stays";
+
+    // Saved again on purpose: the typed times go in, the other desk's arrival at the site stays.
+    click("cmdSaveTimes");
+    EXPECT_EQ(stored(), QStringLiteral("08:00 17:00 09:10"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dives WHERE departed_base IS NULL"))
+                  .toInt(),
+              1)
+        << "the other trip is left alone";
 }
 
 }  // namespace

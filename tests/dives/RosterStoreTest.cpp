@@ -133,7 +133,8 @@ TEST_P(RosterStoreTest, FindOrCreateMakesOneTripWithTwoDivesAndTheGivenSites) {
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 1);
 }
 
-TEST_P(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndRemakesAGoneTrip) {
+TEST_P(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndNeverRemakesAGoneTrip) {
+    using Kind = RowUpdate::Result::Kind;
     const qint64 a =
         rows.site(QStringLiteral("A"), QStringLiteral("North"), QStringLiteral("Malta"));
     const qint64 b =
@@ -141,16 +142,15 @@ TEST_P(RosterStoreTest, SavingDetailsWritesOnlyWhatDiffersAndRemakesAGoneTrip) {
     rows.trip({.nodives = QStringLiteral("2"), .sites = {a, a, a, a}, .entries = 0});
     const RosterTrip stored = *store.findTrip(QStringLiteral("20260102"), QStringLiteral("AM"), 1);
     const int before = changes();
-    store.saveDetails(stored, 2, {a, a, a, a});
+    EXPECT_EQ(store.saveDetails(stored, 2, {a, a, a, a}).kind, Kind::Unchanged);
     EXPECT_EQ(changes(), before) << "saved unchanged, nothing is written";
-    const RosterTrip saved = store.saveDetails(stored, 3, {a, b, a, a});
+    EXPECT_EQ(store.saveDetails(stored, 3, {a, b, a, a}).kind, Kind::Written);
+    const RosterTrip saved = *store.findTrip(QStringLiteral("20260102"), QStringLiteral("AM"), 1);
     EXPECT_EQ(saved.nodives, 3);
     EXPECT_EQ(saved.sites, (std::array<qint64, 4>{a, b, a, a}));
     db.exec(QStringLiteral("DELETE FROM dives"));
-    const RosterTrip remade = store.saveDetails(saved, 4, {b, b, b, b});
-    EXPECT_EQ(remade.nodives, 4);
-    EXPECT_EQ(remade.sites, (std::array<qint64, 4>{b, b, b, b}));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 1);
+    EXPECT_EQ(store.saveDetails(saved, 4, {b, b, b, b}).kind, Kind::Gone);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 0);
 }
 
 TEST_P(RosterStoreTest, RemovingAnEntryTakesItsDetailsMixesAndAllocationsOrNothing) {
@@ -283,6 +283,160 @@ TEST_P(RosterStoreTest, TheSiteCatalogueCascadesCountriesAreasAndSitesIgnoringCa
     ASSERT_TRUE(catalogue.find(wreck));
     EXPECT_FALSE(catalogue.find(9999));
     EXPECT_EQ(catalogue.find(catalogue.firstSite())->name, QStringLiteral("Reef"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another desk, on a connection of its own, writes to a trip or an entry between this desk's
+// read and its save.
+class RosterTwoDesks : public RosterStoreTest {
+protected:
+    Database desk{school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File};
+    Db other = desk.open();
+    void elsewhere(const char* table, const char* set, qint64 id) {
+        other.exec(QStringLiteral("UPDATE %1 SET %2 WHERE id = ?")
+                       .arg(QLatin1String(table), QLatin1String(set)),
+                   {Db::id(id)});
+    }
+};
+
+DIVIZE_ON_BOTH_ENGINES(RosterTwoDesks);
+
+TEST_P(RosterTwoDesks, ATripSaveNeverOverwritesWhatAnotherDeskChangedAndMergesTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 a =
+        rows.site(QStringLiteral("A"), QStringLiteral("North"), QStringLiteral("Malta"));
+    const qint64 b =
+        rows.site(QStringLiteral("B"), QStringLiteral("North"), QStringLiteral("Malta"));
+    const qint64 c =
+        rows.site(QStringLiteral("C"), QStringLiteral("North"), QStringLiteral("Malta"));
+    const qint64 am = rows.trip({.sites = {a, a, -1, -1}, .entries = 0});
+    const qint64 pm = rows.trip({.time = QStringLiteral("PM"), .sites = {a, a, -1, -1},
+                                 .entries = 0});
+    // Stored with no number of dives, which reads as 2.
+    rows.trip({.time = QStringLiteral("Night"), .nodives = QVariant(), .entries = 0});
+    const auto trip = [this](const char* time) {
+        return *store.findTrip(QStringLiteral("20260102"), QLatin1String(time), 1);
+    };
+    const auto shown = [&trip](const char* time) {
+        const RosterTrip t = trip(time);
+        return QStringLiteral("%1:%2,%3,%4,%5")
+            .arg(t.nodives)
+            .arg(t.sites[0])
+            .arg(t.sites[1])
+            .arg(t.sites[2])
+            .arg(t.sites[3]);
+    };
+    const QString amBefore = shown("AM");
+
+    // The same site: refused, named, with what it holds now; nothing written, the other trip
+    // left alone.
+    RosterTrip read = trip("PM");
+    other.exec(QStringLiteral("UPDATE dives SET divesite2 = ? WHERE id = ?"),
+               {Db::id(c), Db::id(pm)});
+    RowUpdate::Result r = store.saveDetails(read, 3, {a, b, -1, -1});
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{2});
+    EXPECT_EQ(RosterStore::tripFieldCaptions()[2], QStringLiteral("Dive 2 Site"));
+    ASSERT_EQ(r.storedNow.size(), 1);
+    EXPECT_EQ(r.storedNow[0].toLongLong(), c);
+    EXPECT_EQ(shown("PM"), QStringLiteral("2:%1,%2,-1,-1").arg(a).arg(c));
+    EXPECT_EQ(shown("AM"), amBefore);
+
+    // Another detail changed elsewhere is kept beside this desk's change.
+    read = trip("PM");
+    elsewhere("dives", "nodives = 4", pm);
+    EXPECT_EQ(store.saveDetails(read, 2, {b, c, -1, -1}).kind, Kind::Written);
+    EXPECT_EQ(shown("PM"), QStringLiteral("4:%1,%2,-1,-1").arg(b).arg(c));
+
+    // None stored is what the window read as 2 dives: no change elsewhere.
+    read = trip("Night");
+    EXPECT_EQ(store.saveDetails(read, 2, {a, -1, -1, -1}).kind, Kind::Written);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT nodives FROM dives WHERE time = 'Night'"))
+                    .isNull());
+    read = trip("Night");
+    EXPECT_EQ(store.saveDetails(read, 3, {a, -1, -1, -1}).kind, Kind::Written);
+    EXPECT_EQ(shown("Night"), QStringLiteral("3:%1,-1,-1,-1").arg(a));
+
+    // Deleted at the other desk: gone, and never made again.
+    read = trip("AM");
+    other.exec(QStringLiteral("DELETE FROM dives WHERE id = ?"), {Db::id(am)});
+    EXPECT_EQ(store.saveDetails(read, 3, {b, b, -1, -1}).kind, Kind::Gone);
+    EXPECT_FALSE(store.findTrip(QStringLiteral("20260102"), QStringLiteral("AM"), 1));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM dives")), 2);
+}
+
+TEST_P(RosterTwoDesks, AnEntrySaveNeverOverwritesWhatAnotherDeskChangedAndMergesTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 trip = rows.trip({.entries = 0});
+    const qint64 ana = rows.entry({.trip = trip, .name = QStringLiteral("Ana"), .group = 1});
+    const qint64 ben = rows.entry({.trip = trip, .name = QStringLiteral("Ben"), .group = 1});
+    // Stored with no tanks and no group at all: read as 0 and no group.
+    const qint64 cy = rows.entry({.trip = trip, .name = QStringLiteral("Cy"), .tanks = QVariant(),
+                                  .group = QVariant()});
+    const auto entry = [this, trip](qint64 id) {
+        for (const RosterEntry& e : store.entries(trip)) {
+            if (e.id == id) {
+                return e;
+            }
+        }
+        return RosterEntry{};
+    };
+
+    // The same field: refused, named, with what it holds now; nothing written.
+    RosterEntry read = entry(ana);
+    elsewhere("triplist", "role = 'Instructor'", ana);
+    RosterEntry edited = read;
+    edited.role = QStringLiteral("Student");
+    edited.tanks = 3;
+    RowUpdate::Result r = store.saveEntry(read, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    EXPECT_EQ(r.columns, QList<int>{0});
+    EXPECT_EQ(RosterStore::entryFieldCaptions()[0], QStringLiteral("Role"));
+    EXPECT_EQ(r.storedNow, QVariantList{QStringLiteral("Instructor")});
+    EXPECT_EQ(listed(trip), QStringLiteral("Ben/Fun Diver/2/1/0 Ana/Instructor/2/1/0 "
+                                           "Cy/Fun Diver/0/99/0"));
+
+    // A change of case elsewhere is a change too.
+    read = entry(ben);
+    elsewhere("triplist", "role = 'FUN DIVER'", ben);
+    edited = read;
+    edited.role = QStringLiteral("Guide");
+    EXPECT_EQ(store.saveEntry(read, edited).kind, Kind::ChangedElsewhere);
+
+    // Another field changed elsewhere is kept beside this desk's change.
+    read = entry(ben);
+    elsewhere("triplist", "\"group\" = 2", ben);
+    edited = read;
+    edited.tanks = 4;
+    EXPECT_EQ(store.saveEntry(read, edited).kind, Kind::Written);
+    // None stored is what was read: a change of another field is no conflict, and the none
+    // is kept.
+    read = entry(cy);
+    edited = read;
+    edited.role = QStringLiteral("DM");
+    EXPECT_EQ(store.saveEntry(read, edited).kind, Kind::Written);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT count(*) FROM triplist WHERE id = ? AND tanks "
+                                         "IS NULL AND \"group\" IS NULL"),
+                          {Db::id(cy)})
+                    .toInt() == 1);
+    edited = entry(cy);
+    edited.tanks = 1;
+    edited.group = 3;
+    EXPECT_EQ(store.saveEntry(entry(cy), edited).kind, Kind::Written);
+    EXPECT_EQ(listed(trip), QStringLiteral("Ana/Instructor/2/1/0 Ben/FUN DIVER/4/2/0 "
+                                           "Cy/DM/1/3/0"));
+
+    // Deleted at the other desk: gone, and never made again.
+    read = entry(ana);
+    other.exec(QStringLiteral("DELETE FROM triplist WHERE id = ?"), {Db::id(ana)});
+    edited = read;
+    edited.group = 5;
+    EXPECT_EQ(store.saveEntry(read, edited).kind, Kind::Gone);
+    EXPECT_EQ(listed(trip), QStringLiteral("Ben/FUN DIVER/4/2/0 Cy/DM/1/3/0"));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
-#include "store/SchoolChanges.h"
+#include "store/Database.h"
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
 #include "support/TestWorld.h"
@@ -920,6 +921,77 @@ TEST_F(RosterLinks, TheCustomerAndStaffLogsShowTheSelectedDivesTrip) {
     EXPECT_TRUE(control<QPushButton>(staff, "cmdShowRoster")->isEnabled());
     control<QPushButton>(staff, "cmdShowRoster")->click();
     EXPECT_EQ(stand->shown.last(), QStringLiteral("20250101|Night|2"));
+}
+
+}  // namespace
+
+namespace {
+
+// Another desk (a connection of its own to the same school) writes to the trip and its roster
+// while they are shown here; every pick is saved at once.
+TEST_F(RosterWindow, APickOverAnotherDesksChangeIsNamedAndTheStoredValueShown) {
+    const qint64 arch = site("Arch", "West", "Gozo");
+    const qint64 cave = site("Cave", "West", "Gozo");
+    const qint64 t = trip({.date = kToday, .sites = {reef, reef, reef, reef}, .entries = 0});
+    const qint64 al = entry({.trip = t, .name = QStringLiteral("Al"),
+                             .role = QStringLiteral("Student"), .group = 1});
+    const qint64 bo = entry({.trip = t, .name = QStringLiteral("Bo"),
+                             .role = QStringLiteral("Student"), .group = 1});
+    open();
+    selectRow(0);
+    ASSERT_EQ(list()->currentId(), al);
+    Database desk(world.database().path());
+    const auto elsewhere = [&desk](const QString& sql, const QVariantList& values) {
+        Db other = desk.open();
+        other.exec(sql, values);
+    };
+    const auto stored = [this](const char* sql, qint64 id) {
+        return scalar(QLatin1String(sql), {Db::id(id)}).toString();
+    };
+
+    elsewhere(QStringLiteral("UPDATE triplist SET role = 'DM' WHERE id = ?"), {Db::id(al)});
+    world.messages.clear();
+    pick(combo("cmbRole"), QStringLiteral("Crew"));
+    ASSERT_FALSE(world.messages.shown().empty());
+    QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This participant was changed at another desk "
+                                               "since you opened it: Role. Your changes were "
+                                               "not saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Role: DM"))) << said.toStdString();
+    EXPECT_EQ(stored("SELECT role FROM triplist WHERE id = ?", al), QStringLiteral("DM"));
+    EXPECT_EQ(list()->currentId(), al);
+    EXPECT_EQ(combo("cmbRole")->currentText(), QStringLiteral("DM")) << "the stored role is shown";
+    // Picked again on purpose.
+    pick(combo("cmbRole"), QStringLiteral("Crew"));
+    EXPECT_EQ(stored("SELECT role FROM triplist WHERE id = ?", al), QStringLiteral("Crew"));
+    EXPECT_EQ(stored("SELECT role FROM triplist WHERE id = ?", bo), QStringLiteral("Student"));
+
+    // A site changed at both desks: the other desk's is named and shown.
+    elsewhere(QStringLiteral("UPDATE dives SET divesite2 = ? WHERE id = ?"),
+              {Db::id(cave), Db::id(t)});
+    world.messages.clear();
+    pick(combo("cmbCountry1"), QStringLiteral("Gozo"));
+    ASSERT_FALSE(world.messages.shown().empty());
+    said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This trip was changed at another desk since you "
+                                               "opened it: Dive 2 Site.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Dive 2 Site: Cave"))) << said.toStdString();
+    EXPECT_EQ(stored("SELECT divesite2 FROM dives WHERE id = ?", t).toLongLong(), cave);
+    EXPECT_EQ(combo("cmbSite1")->currentText(), QStringLiteral("Cave"));
+    pick(combo("cmbSite1"), QStringLiteral("Arch"));
+    EXPECT_EQ(stored("SELECT divesite2 FROM dives WHERE id = ?", t).toLongLong(), arch);
+
+    // Deleted at the other desk: said, and never made again.
+    elsewhere(QStringLiteral("DELETE FROM dives WHERE id = ?"), {Db::id(t)});
+    world.messages.clear();
+    pick(combo("cmbNoDives"), QStringLiteral("3"));
+    ASSERT_FALSE(world.messages.shown().empty());
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("This trip no longer exists: it was deleted at another desk. Your "
+                             "changes were not saved."));
+    EXPECT_EQ(count("SELECT count(*) FROM dives"), 0);
 }
 
 }  // namespace

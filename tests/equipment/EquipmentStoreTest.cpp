@@ -765,3 +765,89 @@ TEST(ContendedStock, OfTwoDesksHiringTheSameItemAtOnceExactlyOneWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another desk, on a connection of its own, writes to an item between this desk's read and its
+// save.
+TEST_P(EquipmentStoreTest, AnItemSaveNeverOverwritesWhatAnotherDeskChangedAndMergesTheRest) {
+    using Kind = RowUpdate::Result::Kind;
+    const qint64 a = item("A1");
+    const qint64 b = item("B1");
+    const qint64 c = item("C1");
+    // An item from before service days: none stored at all, which reads as 0.
+    db.exec(QStringLiteral("UPDATE Equipment_Stock SET service_due = NULL WHERE id = ?"),
+            {Db::id(c)});
+    Database desk(school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File);
+    Db other = desk.open();
+    const auto elsewhere = [&other](const char* set, qint64 id) {
+        other.exec(QStringLiteral("UPDATE Equipment_Stock SET %1 WHERE id = ?")
+                       .arg(QLatin1String(set)),
+                   {Db::id(id)});
+    };
+    const auto shopIds = [this] {
+        QStringList all;
+        for (const StockItem& s : store.items(suits)) {
+            all << s.shopId + QLatin1Char('/') + QString::number(s.serviceDue);
+        }
+        return all;
+    };
+
+    // The same field: refused, named, with what it holds now; nothing written.
+    StockItem read = *store.item(a);
+    elsewhere("shop_id = 'A7'", a);
+    EquipmentStore::ShopIdSave s = store.saveShopId(read, QStringLiteral("A9"));
+    EXPECT_FALSE(s.duplicate);
+    EXPECT_EQ(s.saved.kind, Kind::ChangedElsewhere);
+    ASSERT_EQ(s.saved.columns, QList<int>{0});
+    EXPECT_EQ(EquipmentStore::itemFieldCaptions()[0], QStringLiteral("Shop ID"));
+    EXPECT_EQ(s.saved.storedNow, QVariantList{QStringLiteral("A7")});
+    EXPECT_EQ(shopIds(), (QStringList{QStringLiteral("A7/0"), QStringLiteral("B1/0"),
+                                      QStringLiteral("C1/0")}));
+
+    // Another field changed elsewhere is kept beside this desk's change.
+    read = *store.item(b);
+    elsewhere("service_due = 20260501", b);
+    s = store.saveShopId(read, QStringLiteral("B2"));
+    EXPECT_EQ(s.saved.kind, Kind::Written);
+    EXPECT_EQ(shopIds(), (QStringList{QStringLiteral("A7/0"), QStringLiteral("B2/20260501"),
+                                      QStringLiteral("C1/0")}));
+
+    // The service day changed at both desks: refused and named.
+    StockItem edited = read;
+    edited.serviceDue = 20260601;
+    RowUpdate::Result r = store.saveItem(read, edited);
+    EXPECT_EQ(r.kind, Kind::ChangedElsewhere);
+    ASSERT_EQ(r.columns, QList<int>{1});
+    EXPECT_EQ(EquipmentStore::itemFieldCaptions()[1], QStringLiteral("Service Date"));
+    EXPECT_EQ(r.storedNow.value(0).toLongLong(), 20260501);
+    EXPECT_EQ(store.item(b)->serviceDue, 20260501);
+
+    // None stored is what the window read: no change elsewhere, and saving it unchanged
+    // writes nothing.
+    read = *store.item(c);
+    EXPECT_EQ(store.saveItem(read, read).kind, Kind::Unchanged);
+    EXPECT_TRUE(value(QStringLiteral("SELECT service_due FROM Equipment_Stock WHERE id = ?"),
+                      {Db::id(c)})
+                    .isNull());
+    edited = read;
+    edited.serviceDue = 20260415;
+    EXPECT_EQ(store.saveItem(read, edited).kind, Kind::Written);
+    EXPECT_EQ(store.item(c)->serviceDue, 20260415);
+
+    // Marked deleted, or deleted outright, at the other desk: gone, and nothing is written.
+    read = *store.item(a);
+    elsewhere("deleted = -1", a);
+    EXPECT_EQ(store.saveShopId(read, QStringLiteral("A8")).saved.kind, Kind::Gone);
+    EXPECT_EQ(store.item(a)->shopId, QStringLiteral("A7"));
+    read = *store.item(c);
+    other.exec(QStringLiteral("DELETE FROM Equipment_Stock WHERE id = ?"), {Db::id(c)});
+    edited = read;
+    edited.serviceDue = 20260420;
+    EXPECT_EQ(store.saveItem(read, edited).kind, Kind::Gone);
+    EXPECT_FALSE(store.item(c));
+    EXPECT_EQ(shopIds(), (QStringList{QStringLiteral("B2/20260501")}));
+}
+
+}  // namespace

@@ -18,8 +18,9 @@
 #include "equipment/frmEquipmentServiceDate.h"
 #include "shell/EntryRegistry.h"
 #include "shell/Workspace.h"
-#include "store/SchoolChanges.h"
+#include "store/Database.h"
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
 #include "support/TestWorld.h"
@@ -1015,6 +1016,91 @@ TEST_F(EquipmentWindows, HistoryListsTripsNewestFirst) {
     EXPECT_EQ(lines->text(0, 2), QStringLiteral("05/01/2026"));
     click(history, "cmdClose");
     EXPECT_EQ(world.workspace().find(QStringLiteral("frmEquipmentHistory")), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Another desk (a connection of its own to the same school) writes to the item while this
+// desk shows it.
+TEST_F(EquipmentWindows, AShopIdOrServiceDaySavedOverAnotherDesksChangeIsNamedAndKept) {
+    const qint64 suits = type("Wetsuit");
+    const qint64 a = item(suits, QStringLiteral("01"), QStringLiteral("Fullsuit"), 20260501);
+    const qint64 b = item(suits, QStringLiteral("02"));
+    Database desk(world.database().path());
+    const auto elsewhere = [&desk](const char* set, qint64 id) {
+        Db other = desk.open();
+        other.exec(QStringLiteral("UPDATE Equipment_Stock SET %1 WHERE id = ?")
+                       .arg(QLatin1String(set)),
+                   {Db::id(id)});
+    };
+    const auto stored = [this](const char* column, qint64 id) {
+        return value(QStringLiteral("SELECT %1 FROM Equipment_Stock WHERE id = ?")
+                         .arg(QLatin1String(column)),
+                     {Db::id(id)})
+            .toString();
+    };
+    frmEquipment* window = openEquipment();
+    clickRow(items(), 1);
+    auto* box = control<QLineEdit>(window, "txtShopID");
+    elsewhere("shop_id = '05'", b);
+    type(window, "txtShopID", QStringLiteral("09"));
+    world.messages.clear();
+    click(window, "cmdEditShopID");
+    ASSERT_FALSE(world.messages.shown().empty());
+    const QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This item was changed at another desk since you "
+                                               "opened it: Shop ID. Your changes were not "
+                                               "saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Shop ID: 05"))) << said.toStdString();
+    EXPECT_EQ(stored("shop_id", b), QStringLiteral("05"));
+    EXPECT_EQ(box->text(), QStringLiteral("09")) << "what was typed stays";
+    // Saved again on purpose.
+    click(window, "cmdEditShopID");
+    EXPECT_EQ(stored("shop_id", b), QStringLiteral("09"));
+    EXPECT_EQ(stored("shop_id", a), QStringLiteral("01"));
+
+    // The service day, changed at the other desk while the service window is open on the item.
+    clickRow(items(), 0);
+    click(window, "cmdChangeService");
+    auto* service = world.workspace().find<frmEquipmentServiceDate>();
+    ASSERT_NE(service, nullptr);
+    control<QCheckBox>(service, "chkUseServiceDate")->setChecked(true);
+    click(service, "cmdRightStart");
+    auto* picker = control<QDateEdit>(service, "DTStart");
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 2));
+    elsewhere("service_due = 20260601", a);
+    world.messages.clear();
+    click(service, "cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("This item was changed at another desk since you opened it: Service "
+                       "Date.")))
+        << world.messages.last()->text.toStdString();
+    EXPECT_TRUE(world.messages.last()->text.contains(QStringLiteral("Service Date: 01/06/2026")))
+        << world.messages.last()->text.toStdString();
+    EXPECT_TRUE(frameVisible(service)) << "the window stays with the day picked";
+    EXPECT_EQ(picker->date(), QDate(2026, 5, 2));
+    EXPECT_EQ(stored("service_due", a), QStringLiteral("20260601"));
+    click(service, "cmdSave");
+    EXPECT_FALSE(frameVisible(service));
+    EXPECT_EQ(stored("service_due", a), QStringLiteral("20260502"));
+
+    // Deleted at the other desk: said, and never made again.
+    clickRow(items(), 1);
+    {
+        Db other = desk.open();
+        other.exec(QStringLiteral("DELETE FROM Equipment_Stock WHERE id = ?"), {Db::id(b)});
+    }
+    type(window, "txtShopID", QStringLiteral("10"));
+    world.messages.clear();
+    click(window, "cmdEditShopID");
+    ASSERT_FALSE(world.messages.shown().empty());
+    EXPECT_EQ(world.messages.last()->text,
+              QStringLiteral("This item is no longer in the inventory; nothing was changed."));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Equipment_Stock")), 1);
 }
 
 }  // namespace
