@@ -17,12 +17,9 @@
 #include "shell/HandOffs.h"
 #include "shell/MainWindow.h"
 #include "shell/Workspace.h"
-<<<<<<< HEAD
-#include "store/SchoolChanges.h"
-=======
 #include "store/Database.h"
->>>>>>> rowupdate
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "support/Controls.h"
 #include "support/SchoolRows.h"
 #include "support/TestWorld.h"
