@@ -343,6 +343,19 @@ TEST_F(DiaryFollow, TheServerBackReadsTheDayAgainKeepingTheCurrentRow) {
     EXPECT_EQ(heard.count(), 0);
 }
 
+TEST_F(DiaryFollow, AReadThatFailsShowsNothingAndTheNextChangeReadsTheDay) {
+    elsewhere(QStringLiteral("ALTER TABLE notes RENAME TO notes_away"));
+    announce(QStringLiteral("notes"), {alpha});
+    announce(QStringLiteral("notes"), {alpha});
+    EXPECT_TRUE(world.messages.shown().empty());
+    elsewhere(QStringLiteral("ALTER TABLE notes_away RENAME TO notes"));
+    elsewhere(QStringLiteral("UPDATE notes SET subject = 'Omega' WHERE id = ?"), {alpha});
+    // A change of another kind of row comes next: the day is read whole.
+    announce(QStringLiteral("dives"), {trip});
+    EXPECT_EQ(noteSubjects(), (QStringList{"Charlie", "Omega"}));
+    EXPECT_TRUE(world.messages.shown().empty());
+}
+
 // --- the contacts ----------------------------------------------------------------------------
 
 class ContactsFollow : public ListsFollow {
