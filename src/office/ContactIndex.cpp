@@ -152,6 +152,15 @@ void ContactIndex::fill(const std::vector<ContactListing>& contacts) {
 }
 
 QModelIndex ContactIndex::place(const ContactListing& contact) {
+    if (const auto where = find(contact.id)) {
+        const auto [group, row] = *where;
+        const Entry& listed = groups_[static_cast<size_t>(group)][static_cast<size_t>(row)];
+        const Entry now = entryOf(contact);
+        if (listed.name == now.name && listed.telephone == now.telephone) {
+            // Nothing the index shows changed (another field of the contact did).
+            return index(row, 0, groupIndex(group));
+        }
+    }
     remove(contact.id);
     const int group = ContactStore::groupOf(contact.displayname);
     auto& rows = groups_[static_cast<size_t>(group)];

@@ -29,7 +29,8 @@ public:
     // Every contact, in one pass: the rows are grouped and sorted here.
     void fill(const std::vector<ContactListing>& contacts);
     // One contact joins its group in its sorted place (taking the place of its old row, when it
-    // was listed); gives its row.
+    // was listed; its row stays as it is when neither its name nor its number changed); gives
+    // its row.
     QModelIndex place(const ContactListing& contact);
     // The contact's row leaves the index; false when it was not listed.
     bool remove(qint64 contactId);

@@ -123,23 +123,52 @@ std::vector<DiaryTrip> DiaryStore::trips(const QDate& day) {
     return trips;
 }
 
-std::vector<DiaryEntry> DiaryStore::entries(const QDate& day, const QDate& today) {
+std::vector<DiaryEntry> DiaryStore::overdueEntries(const QDate& day, const QDate& today) {
     std::vector<DiaryEntry> rows;
-    const long shownDay = Dates::dateNumber(day);
-    if (day <= today) {
-        for (bool hire : {false, true}) {
-            for (const OverdueItem& item : hire ? overdueHires(day) : overdueLends(day)) {
-                DiaryEntry e;
-                e.kind = DiaryEntry::Kind::Overdue;
-                e.date = item.date;
-                e.subject = DiaryFormats::overdueSubject(item);
-                e.body = DiaryFormats::overdueBody(item, hire);
-                e.urgent = true;
-                rows.push_back(std::move(e));
-            }
+    if (day > today) {
+        return rows;
+    }
+    for (bool hire : {false, true}) {
+        for (const OverdueItem& item : hire ? overdueHires(day) : overdueLends(day)) {
+            DiaryEntry e;
+            e.kind = DiaryEntry::Kind::Overdue;
+            e.date = item.date;
+            e.subject = DiaryFormats::overdueSubject(item);
+            e.body = DiaryFormats::overdueBody(item, hire);
+            e.urgent = true;
+            rows.push_back(std::move(e));
         }
     }
-    for (Note& note : NoteStore(db_).ofDay(shownDay)) {
+    return rows;
+}
+
+std::vector<DiaryEntry> DiaryStore::serviceEntries(const QDate& day) {
+    std::vector<DiaryEntry> rows;
+    const std::vector<ServiceItem> service = dueForService(day);
+    if (!service.empty()) {
+        DiaryEntry e;
+        e.kind = DiaryEntry::Kind::Service;
+        e.date = Dates::dateNumber(day);
+        e.subject = QStringLiteral("Equipment due for service");
+        e.body = DiaryFormats::serviceBody(service);
+        rows.push_back(std::move(e));
+    }
+    return rows;
+}
+
+DiaryEntry DiaryStore::tripsEntry(const QDate& day) {
+    const std::vector<DiaryTrip> dayTrips = trips(day);
+    DiaryEntry e;
+    e.kind = DiaryEntry::Kind::Trips;
+    e.date = Dates::dateNumber(day);
+    e.subject = DiaryFormats::tripsSubject(static_cast<int>(dayTrips.size()));
+    e.body = DiaryFormats::tripsBody(dayTrips);
+    return e;
+}
+
+std::vector<DiaryEntry> DiaryStore::entries(const QDate& day, const QDate& today) {
+    std::vector<DiaryEntry> rows = overdueEntries(day, today);
+    for (Note& note : NoteStore(db_).ofDay(Dates::dateNumber(day))) {
         DiaryEntry e;
         e.kind = DiaryEntry::Kind::Note;
         e.date = note.date;
@@ -149,21 +178,9 @@ std::vector<DiaryEntry> DiaryStore::entries(const QDate& day, const QDate& today
         e.noteId = note.id;
         rows.push_back(std::move(e));
     }
-    const std::vector<ServiceItem> service = dueForService(day);
-    if (!service.empty()) {
-        DiaryEntry e;
-        e.kind = DiaryEntry::Kind::Service;
-        e.date = shownDay;
-        e.subject = QStringLiteral("Equipment due for service");
-        e.body = DiaryFormats::serviceBody(service);
+    for (DiaryEntry& e : serviceEntries(day)) {
         rows.push_back(std::move(e));
     }
-    const std::vector<DiaryTrip> dayTrips = trips(day);
-    DiaryEntry e;
-    e.kind = DiaryEntry::Kind::Trips;
-    e.date = shownDay;
-    e.subject = DiaryFormats::tripsSubject(static_cast<int>(dayTrips.size()));
-    e.body = DiaryFormats::tripsBody(dayTrips);
-    rows.push_back(std::move(e));
+    rows.push_back(tripsEntry(day));
     return rows;
 }

@@ -36,6 +36,7 @@ struct DiaryTrip {
 
 // One row of the diary of a day.
 struct DiaryEntry {
+    // In the order the diary lists them.
     enum class Kind { Overdue, Note, Service, Trips };
     Kind kind = Kind::Note;
     long date = 0;  // date number shown in the date cell
@@ -58,6 +59,12 @@ public:
     // the service row (when any item is due) and the trips row (always). Overdue equipment is
     // only looked for when `day` is not after `today`.
     std::vector<DiaryEntry> entries(const QDate& day, const QDate& today);
+    // The parts of those rows, so that a list following other desks reads only the part a
+    // change can touch: the overdue rows (none after `today`), the service row (none when no
+    // item is due) and the trips row.
+    std::vector<DiaryEntry> overdueEntries(const QDate& day, const QDate& today);
+    std::vector<DiaryEntry> serviceEntries(const QDate& day);
+    DiaryEntry tripsEntry(const QDate& day);
 
     // Open lends (hires) of items not deleted that went out before `day` and whose agreed days
     // have run out by it, counted in calendar days. A row whose start is no date is left out.

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include "store/Dates.h"
@@ -237,6 +238,9 @@ public:
         expanded.erase(expanded.begin() + at);
         endRemoveRows();
     }
+    void changedRow(int at) {
+        Q_EMIT dataChanged(index(at, 0), index(at, NoteGrid::ColumnCount - 1));
+    }
     void changed(int at, int column) {
         const QModelIndex cell = index(at, column);
         Q_EMIT dataChanged(cell, cell);
@@ -335,6 +339,106 @@ void NoteGrid::setUrgent(int index, bool urgent) {
     model_->changed(index, Urgency);
 }
 
+namespace {
+
+bool sameEntry(const DiaryEntry& a, const DiaryEntry& b) {
+    return a.kind == b.kind && a.date == b.date && a.subject == b.subject && a.body == b.body &&
+           a.urgent == b.urgent && a.noteId == b.noteId;
+}
+
+}  // namespace
+
+void NoteGrid::setRow(int index, DiaryEntry row) {
+    DiaryEntry& shown = model_->entries.at(static_cast<size_t>(index));
+    if (sameEntry(shown, row)) {
+        return;
+    }
+    const bool sameBody = shown.body == row.body;
+    shown = std::move(row);
+    model_->changedRow(index);
+    if (isExpanded(index) && !sameBody) {
+        setRowHeight(index, bodyHeight(index) + kExpandedExtra);
+    }
+    // The text under an expanded row is drawn by the grid, not by a cell.
+    viewport()->update();
+}
+
+void NoteGrid::placeRow(DiaryEntry row,
+                        const std::function<bool(const DiaryEntry&)>& standsBefore) {
+    const CurrentRecord::Change change(*record_);
+    const int old = findKey(keyOf(row));
+    bool expanded = false;
+    if (old >= 0) {
+        const bool inOrder = (old == 0 || standsBefore(entry(old - 1))) &&
+                             (old + 1 == rowCount() || !standsBefore(entry(old + 1)));
+        if (inOrder) {
+            setRow(old, std::move(row));
+            return;
+        }
+        // Taken out and put back inside one change: the current entry stays current.
+        expanded = isExpanded(old);
+        removeRow(old);
+    }
+    int low = 0;
+    int high = rowCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (standsBefore(entry(middle))) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    insertRow(low, std::move(row));
+    if (expanded) {
+        toggleExpanded(low);
+    }
+}
+
+void NoteGrid::replaceRows(int first, int count, std::vector<DiaryEntry> rows) {
+    const CurrentRecord::Change change(*record_);
+    first = std::clamp(first, 0, rowCount());
+    int end = std::clamp(first + count, first, rowCount());
+    QSet<QString> before;
+    for (int i = first; i < end; ++i) {
+        before.insert(keyOf(entry(i)));
+    }
+    int at = first;
+    for (DiaryEntry& row : rows) {
+        const QString key = keyOf(row);
+        if (at < end && keyOf(entry(at)) != key && before.contains(key)) {
+            const int later = findKey(key, at + 1);
+            if (later > at && later < end) {
+                // The rows up to it have left (or come back further on, as new rows).
+                for (int n = later - at; n > 0; --n) {
+                    removeRow(at);
+                    --end;
+                }
+            }
+        }
+        if (at < end && keyOf(entry(at)) == key) {
+            setRow(at, std::move(row));
+        } else {
+            insertRow(at, std::move(row));
+            ++end;
+        }
+        ++at;
+    }
+    while (end > at) {
+        removeRow(at);
+        --end;
+    }
+}
+
+int NoteGrid::findKey(const QString& key, int from) const {
+    for (int i = std::max(from, 0); i < rowCount(); ++i) {
+        if (keyOf(entry(i)) == key) {
+            return i;
+        }
+    }
+    return -1;
+}
+
 int NoteGrid::rowCount() const {
     return model_->rowCount();
 }
@@ -357,7 +461,12 @@ QString NoteGrid::keyOf(const DiaryEntry& e) {
     if (e.isNote()) {
         return QLatin1Char('N') + QString::number(e.noteId);
     }
-    // The day's other rows are known by what they say.
+    // A day has one service row and one trips row, whatever they say now.
+    if (e.kind == DiaryEntry::Kind::Service || e.kind == DiaryEntry::Kind::Trips) {
+        return QLatin1Char('K') + QString::number(static_cast<int>(e.kind)) + QLatin1Char('|') +
+               QString::number(e.date);
+    }
+    // The overdue rows are known by what they say.
     return QLatin1Char('K') + QString::number(static_cast<int>(e.kind)) + QLatin1Char('|') +
            QString::number(e.date) + QLatin1Char('|') + e.subject;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "office/DiaryStore.h"
@@ -19,9 +20,9 @@ class NoteGridModel;
 // row. Row numbers count from 0.
 //
 // The current entry follows the program's rule for every list (widgets/CurrentRecord.h): it is
-// known by its note (or, for the day's other rows, by what the row says), stays current while
-// notes are added and removed around it, and is announced once when the user or the program
-// changes it or when it leaves.
+// known by its note (the service and trips rows by their day, an overdue row by what it says),
+// stays current while rows are added, changed and removed around it, and is announced once when
+// the user or the program changes it or when it leaves.
 class NoteGrid : public QTableView {
     Q_OBJECT
 public:
@@ -42,6 +43,18 @@ public:
     void insertRow(int index, DiaryEntry row);
     void removeRow(int index);
     void setUrgent(int index, bool urgent);
+
+    // Following changes made elsewhere, row by row: the current entry stays current wherever its
+    // row goes, and an expanded row stays expanded.
+    //
+    // One entry as it is now: its row (the row of the same key) changes in place while it still
+    // stands in order, and otherwise moves; an entry not listed joins. `standsBefore(listed)`
+    // says whether a listed row goes before it, and must hold for a first stretch of the rows
+    // and fail for the rest.
+    void placeRow(DiaryEntry row, const std::function<bool(const DiaryEntry&)>& standsBefore);
+    // The `count` rows from `first` become `rows`: rows whose key is still there change in
+    // place, the others leave or join. A refill is this over every row.
+    void replaceRows(int first, int count, std::vector<DiaryEntry> rows);
 
     int rowCount() const;
     const DiaryEntry& entry(int index) const;
@@ -74,6 +87,9 @@ private:
     int bodyHeight(int row) const;
 
     static QString keyOf(const DiaryEntry& entry);
+    int findKey(const QString& key, int from = 0) const;
+    // Changes a row to an entry of the same key, keeping its place and expanded state.
+    void setRow(int index, DiaryEntry row);
 
     NoteGridModel* model_ = nullptr;
     CurrentRecord* record_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "office/ContactIndex.h"
@@ -15,9 +17,11 @@
 #include "office/frmContactDetails.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
+#include "platform/FollowingReads.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "widgets/CurrentRecord.h"
 #include "widgets/NamedControls.h"
 
@@ -87,6 +91,14 @@ frmContacts::frmContacts(Workspace& workspace) : workspace_(workspace) {
     connect(cmdEdit, &QPushButton::clicked, this, &frmContacts::viewSelected);
     connect(cmdClose, &QPushButton::clicked, this, [this] { workspace_.closeWindow(this); });
 
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) {
+                if (rows.touches(QStringLiteral("contacts"))) {
+                    followContacts(rows.of(QStringLiteral("contacts")));
+                }
+            });
+    connect(&workspace_.changes(), &SchoolChanges::back, this, &frmContacts::refill);
+
     pLoadInfo(-1);
 }
 
@@ -106,6 +118,7 @@ void frmContacts::pLoadInfo(qint64 intID) {
         // Half a list would look like all of it.
         contacts.clear();
     }
+    behind_ = !read;
     grdMatrix->setUpdatesEnabled(false);
     // A rebuild lists every stored contact, those Delete took out of the list too.
     removedRows_.clear();
@@ -148,6 +161,68 @@ void frmContacts::contactChanged(qint64 contactId) {
     // A row that joins an open group is shown; the group keeps its state.
     grdMatrix->setExpanded(row.parent(), index_->isOpen(index_->groupOf(row)));
     select(row);
+}
+
+void frmContacts::followContacts(const QSet<qint64>& ids) {
+    if (behind_ || ids.size() > SchoolChanges::kRefillAbove) {
+        refill();
+        return;
+    }
+    std::vector<std::pair<qint64, std::optional<ContactListing>>> contacts;
+    if (!FollowingReads::read([&] {
+            Db db = workspace_.database().open();
+            ContactStore store(db);
+            for (const qint64 id : ids) {
+                contacts.emplace_back(id, store.listing(id));
+            }
+        })) {
+        behind_ = true;
+        return;
+    }
+    for (const auto& [id, contact] : contacts) {
+        if (!contact) {
+            index_->remove(id);
+            std::erase(removedRows_, id);
+            continue;
+        }
+        QModelIndex row;
+        {
+            // Taken out and put back: the contact the user is on stays theirs.
+            const CurrentRecord::Change change(*record_);
+            row = index_->place(*contact);
+            if (std::find(removedRows_.begin(), removedRows_.end(), id) != removedRows_.end()) {
+                grdMatrix->setRowHidden(row.row(), row.parent(), true);
+            }
+        }
+        grdMatrix->setExpanded(row.parent(), index_->isOpen(index_->groupOf(row)));
+    }
+}
+
+void frmContacts::refill() {
+    std::vector<ContactListing> contacts;
+    if (!FollowingReads::read([&] {
+            Db db = workspace_.database().open();
+            ContactStore(db).listings(
+                [&contacts](const ContactListing& c) { contacts.push_back(c); });
+        })) {
+        behind_ = true;
+        return;
+    }
+    behind_ = false;
+    grdMatrix->setUpdatesEnabled(false);
+    index_->fill(contacts);
+    applyGroupStates();
+    // Unlike a rebuild after a contact dialog, this refill was not the user's: the rows Delete
+    // took out stay out.
+    std::erase_if(removedRows_, [this](qint64 id) {
+        const QModelIndex row = index_->indexOf(id);
+        if (!row.isValid()) {
+            return true;
+        }
+        grdMatrix->setRowHidden(row.row(), row.parent(), true);
+        return false;
+    });
+    grdMatrix->setUpdatesEnabled(true);
 }
 
 void frmContacts::contactDeleted(qint64 contactId) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 #include <vector>
 
@@ -43,6 +44,10 @@ private:
     // Delete or Backspace on a contact row: the row leaves the list shown, the contact stays.
     void removeSelectedRow();
     qint64 selectedContact() const;
+    // Other desks' changes: the contacts named are read one by one, or all of them again when
+    // there are many or the list is behind. The user's place and the rows Delete took out stay.
+    void followContacts(const QSet<qint64>& ids);
+    void refill();
 
     Workspace& workspace_;
     ContactIndex* index_ = nullptr;
@@ -53,4 +58,6 @@ private:
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdEdit = nullptr;
     QPushButton* cmdClose = nullptr;
+    // A read following the other desks failed: the list may miss a change.
+    bool behind_ = false;
 };

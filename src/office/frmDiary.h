@@ -2,11 +2,15 @@
 
 #include <QDate>
 #include <QWidget>
+#include <vector>
+
+#include "office/DiaryStore.h"
 
 class NoteGrid;
 class QDateEdit;
 class QPushButton;
 class Workspace;
+struct ChangedRows;
 struct Note;
 
 // The diary of one day: equipment overdue back from lends and hires, the day's notes, equipment
@@ -29,6 +33,13 @@ public:
 
 private:
     void addNote();
+    // Other desks' changes: the notes named are read one by one, the overdue, service and trips
+    // rows again when a table they are made from changed; everything again when many notes
+    // changed or the diary is behind.
+    void followRows(const ChangedRows& rows);
+    void refill();
+    // The rows of one kind become `rows`, in that kind's place.
+    void replaceKind(DiaryEntry::Kind kind, std::vector<DiaryEntry> rows);
 
     Workspace& workspace_;
     QDateEdit* dtDate = nullptr;
@@ -38,4 +49,6 @@ private:
     QPushButton* cmdAddNote = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;
+    // A read following the other desks failed: the diary may miss a change.
+    bool behind_ = false;
 };

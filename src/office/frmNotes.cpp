@@ -11,10 +11,12 @@
 #include "office/frmAddNote2.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
+#include "platform/FollowingReads.h"
 #include "shell/Workspace.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
 #include "store/Db.h"
+#include "store/SchoolChanges.h"
 #include "widgets/NamedControls.h"
 
 namespace {
@@ -54,6 +56,14 @@ frmNotes::frmNotes(Workspace& workspace) : workspace_(workspace) {
     connect(lstDiary, &NoteGrid::urgencyDoubleClicked, this,
             [this](int row) { NoteWindows::flipUrgency(workspace_, *lstDiary, row, this); });
 
+    connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
+            [this](const ChangedRows& rows) {
+                if (rows.touches(QStringLiteral("notes"))) {
+                    followNotes(rows.of(QStringLiteral("notes")));
+                }
+            });
+    connect(&workspace_.changes(), &SchoolChanges::back, this, &frmNotes::refill);
+
     popDiary();
 }
 
@@ -61,17 +71,63 @@ void frmNotes::popDiary() {
     std::vector<Note> notes;
     BusyCursor busy;
     // Without the database the list stays empty; the message says why.
-    attempt(workspace_.services().messages, this,
-            QStringLiteral("The notes could not be read from the database."), [&] {
-                Db db = workspace_.database().open();
-                notes = NoteStore(db).all();
-            });
+    behind_ = !attempt(workspace_.services().messages, this,
+                       QStringLiteral("The notes could not be read from the database."), [&] {
+                           Db db = workspace_.database().open();
+                           notes = NoteStore(db).all();
+                       });
     std::vector<DiaryEntry> rows;
     rows.reserve(notes.size());
     for (Note& note : notes) {
         rows.push_back(NoteWindows::rowOf(std::move(note)));
     }
     lstDiary->setRows(std::move(rows));
+}
+
+void frmNotes::followNotes(const QSet<qint64>& ids) {
+    if (behind_ || ids.size() > SchoolChanges::kRefillAbove) {
+        refill();
+        return;
+    }
+    std::vector<std::pair<qint64, std::optional<Note>>> notes;
+    if (!FollowingReads::read([&] {
+            Db db = workspace_.database().open();
+            NoteStore store(db);
+            for (const qint64 id : ids) {
+                notes.emplace_back(id, store.find(id));
+            }
+        })) {
+        behind_ = true;
+        return;
+    }
+    for (auto& [id, note] : notes) {
+        if (!note) {
+            lstDiary->removeRow(lstDiary->findNote(id));
+            continue;
+        }
+        const Note now = *note;
+        lstDiary->placeRow(NoteWindows::rowOf(std::move(*note)), [&now](const DiaryEntry& row) {
+            return NoteStore::listedBefore(NoteWindows::noteOf(row), now);
+        });
+    }
+}
+
+void frmNotes::refill() {
+    std::vector<Note> notes;
+    if (!FollowingReads::read([&] {
+            Db db = workspace_.database().open();
+            notes = NoteStore(db).all();
+        })) {
+        behind_ = true;
+        return;
+    }
+    behind_ = false;
+    std::vector<DiaryEntry> rows;
+    rows.reserve(notes.size());
+    for (Note& note : notes) {
+        rows.push_back(NoteWindows::rowOf(std::move(note)));
+    }
+    lstDiary->replaceRows(0, lstDiary->rowCount(), std::move(rows));
 }
 
 void frmNotes::addNote() {

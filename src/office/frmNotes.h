@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 
 class NoteGrid;
@@ -25,10 +26,16 @@ public:
 
 private:
     void addNote();
+    // Other desks' changes: the notes named are read one by one, or all of them again when
+    // there are many or the list is behind.
+    void followNotes(const QSet<qint64>& ids);
+    void refill();
 
     Workspace& workspace_;
     NoteGrid* lstDiary = nullptr;
     QPushButton* cmdAddNote = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdClose = nullptr;
+    // A read following the other desks failed: the list may miss a change.
+    bool behind_ = false;
 };
