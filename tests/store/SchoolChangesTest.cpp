@@ -9,6 +9,7 @@
 #include "store/Db.h"
 #include "store/DbError.h"
 #include "store/SchoolChanges.h"
+#include "store/Schema.h"
 #include "support/TestSchool.h"
 
 namespace {
@@ -83,6 +84,30 @@ protected:
     int lost_ = 0;
     int back_ = 0;
 };
+
+// A school made on the server before its tables announced their changes gets the
+// announcements when a desk opens it, and is heard from then on.
+TEST_F(SchoolChangesTest, ASchoolWithoutAnnouncementsGetsThemWhenItIsOpened) {
+    {
+        Db b = deskB_->open();
+        for (const QString& table : Schema::tableNames()) {
+            b.exec(QStringLiteral("DROP TRIGGER divize_announce ON ") + table);
+        }
+        b.exec(QStringLiteral("UPDATE Customers SET telephone = '1' WHERE id = ?"), {ids_[0]});
+    }
+    idle(150);
+    EXPECT_TRUE(batches_.empty());
+    EXPECT_EQ(Database(school_->where(), Database::Engine::Server).check(),
+              Database::State::Ready);
+    Db b = deskB_->open();
+    EXPECT_EQ(b.scalar(QStringLiteral("SELECT count(DISTINCT tgrelid) FROM pg_trigger WHERE "
+                                      "tgname = 'divize_announce'"))
+                  .toInt(),
+              Schema::tableNames().size());
+    b.exec(QStringLiteral("UPDATE Customers SET telephone = '2' WHERE id = ?"), {ids_[1]});
+    ASSERT_TRUE(waitFor([this] { return !batches_.empty(); }));
+    EXPECT_EQ(heard(QStringLiteral("Customers")), QSet<qint64>{ids_[1]});
+}
 
 TEST_F(SchoolChangesTest, ACommitAtAnotherDeskNamesExactlyTheRowsItWrote) {
     Db b = deskB_->open();

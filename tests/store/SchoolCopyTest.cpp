@@ -79,6 +79,14 @@ TEST_F(SchoolCopyTest, ASchoolGoesToTheServerAndBackWithEveryTableTheSame) {
     ASSERT_EQ(SchoolCopy::fileToServer(file, server), QString());
     EXPECT_EQ(bytes(file), before) << "the file is only read";
     EXPECT_EQ(sums(server, true), inFile);
+    {
+        // Every table of the copy announces its changes to the other desks.
+        Db db(std::make_shared<Connection>(Connection::Server{server}));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(DISTINCT tgrelid) FROM pg_trigger WHERE "
+                                           "tgname = 'divize_announce'"))
+                      .toInt(),
+                  Schema::tableNames().size());
+    }
 
     // The copy is a school the program opens, and numbers new rows after the copied ids.
     Database onServer(server, Database::Engine::Server);
