@@ -297,7 +297,9 @@ DiveLogStore::DetailsCheck DiveLogStore::check(const DiveDetails& details) {
 }
 
 DiveLogStore::DetailsSaved DiveLogStore::saveDetails(qint64 entryId, int diveNumber,
-                                                     const DiveDetails& details) {
+                                                     const DiveDetails& details,
+                                                     const LogRow* read,
+                                                     RowUpdate::Result* elsewhere) {
     if (check(details) != DetailsCheck::Fine || diveNumber < 1 || diveNumber > 4) {
         return DetailsSaved::Refused;
     }
@@ -310,9 +312,59 @@ DiveLogStore::DetailsSaved DiveLogStore::saveDetails(qint64 entryId, int diveNum
         }
     }
     Transaction transaction(db_);
-    if (!db_.scalar(QStringLiteral("SELECT 1 FROM triplist WHERE id = ?"), {Db::id(entryId)})
-             .isValid()) {
+    // Holding the entry keeps a save of the same details at another desk from coming between
+    // the look below and the write.
+    if (!db_.claim("triplist", entryId)) {
         return DetailsSaved::EntryGone;
+    }
+    if (read) {
+        const std::optional<LogRow> stored = logRow(entryId, diveNumber);
+        if (!stored) {
+            return DetailsSaved::EntryGone;
+        }
+        RowUpdate::Result found;
+        found.kind = RowUpdate::Result::Kind::ChangedElsewhere;
+        // A value the user changed, stored now as neither what was read nor what is saved.
+        const auto check = [&](int field, bool changed, const QString& now, const QString& was,
+                               bool nowIsSaved) {
+            if (changed && now != was && !nowIsSaved) {
+                found.columns << field;
+                found.storedNow << now;
+            }
+        };
+        const auto sameAir = [](const QString& now, const std::optional<double>& saved) {
+            return saved && !now.isEmpty() && asStored(now.toDouble()) == asStored(*saved);
+        };
+        // Whether the dive was performed is what every other value of it rests on: saving
+        // any of them over a tick changed elsewhere is a conflict too.
+        const bool tick = details.dived != read->dived;
+        const bool values = details.dived && (details.timeIn || details.timeOut ||
+                                              details.maxDepth || details.airIn || details.airOut);
+        if (!tick && !values) {
+            // Nothing the user changed: a Save of what was read writes nothing.
+            transaction.commit();
+            return DetailsSaved::Saved;
+        }
+        check(0, true,
+              stored->dived ? QStringLiteral("Yes") : QStringLiteral("No"),
+              read->dived ? QStringLiteral("Yes") : QStringLiteral("No"),
+              stored->dived == details.dived);
+        check(1, details.timeIn.has_value(), stored->timeIn, read->timeIn,
+              details.timeIn && stored->timeIn == *details.timeIn);
+        check(2, details.timeOut.has_value(), stored->timeOut, read->timeOut,
+              details.timeOut && stored->timeOut == *details.timeOut);
+        check(3, details.maxDepth.has_value(), stored->maxDepth, read->maxDepth,
+              details.maxDepth && stored->maxDepth == QString::number(*details.maxDepth));
+        check(4, details.airIn.has_value(), stored->airIn, read->airIn,
+              sameAir(stored->airIn, details.airIn));
+        check(5, details.airOut.has_value(), stored->airOut, read->airOut,
+              sameAir(stored->airOut, details.airOut));
+        if (!found.columns.isEmpty()) {
+            if (elsewhere) {
+                *elsewhere = found;
+            }
+            return DetailsSaved::ChangedElsewhere;
+        }
     }
     QSqlQuery q = db_.query(QStringLiteral("SELECT id, dived, time_in, time_out, max_depth, air_in, "
                                            "air_out FROM triplist_dive_details "

@@ -140,11 +140,18 @@ public:
     static DetailsCheck check(const DiveDetails& details);
     // Whether a text is a time of day as the boxes take it: "hh:mm", 00:00 to 23:59.
     static bool isTime(const QString& text);
-    enum class DetailsSaved { Saved, Refused, EntryGone };
+    enum class DetailsSaved { Saved, Refused, EntryGone, ChangedElsewhere };
     // Saves one entry's details of a dive after checking them (a refused one writes nothing):
     // performed, with what is given; not performed, a depth of 0 and the rest kept. The row is
     // added when there is none; only the columns that differ are written.
-    DetailsSaved saveDetails(qint64 entryId, int diveNumber, const DiveDetails& details);
+    //
+    // With `read` (the entry's row as the window read it), a value the user changed is saved
+    // only while it is still stored as read (or already as saved): when another desk changed one
+    // of them to something else, nothing is written and `elsewhere` names them, in the order
+    // performed, time in, time out, depth, air in, air out, with what is stored now.
+    DetailsSaved saveDetails(qint64 entryId, int diveNumber, const DiveDetails& details,
+                             const LogRow* read = nullptr,
+                             RowUpdate::Result* elsewhere = nullptr);
 
 private:
     Db& db_;

@@ -915,15 +915,28 @@ void frmDiveLogging::saveDetails() {
             details.airOut = *airOut;
         }
     }
+    // What the edit row was filled from: a value the user changed is saved only while another
+    // desk has not changed it meanwhile.
+    std::optional<DiveLogStore::LogRow> read;
+    if (editShown_.entryId == entryId) {
+        for (const DiveLogStore::LogRow& r : rows_) {
+            if (r.entryId == entryId) {
+                read = r;
+            }
+        }
+    }
     DiveLogStore::DetailsSaved saved = DiveLogStore::DetailsSaved::Refused;
+    RowUpdate::Result elsewhere;
     std::optional<DiveLogStore::LogRow> now;
     if (!attempt(messages, this,
                  QStringLiteral("The dive's log could not be saved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
                      Transaction transaction(db);
                      DiveLogStore store(db);
-                     saved = store.saveDetails(entryId, n, details);
-                     if (saved == DiveLogStore::DetailsSaved::Saved) {
+                     saved = store.saveDetails(entryId, n, details, read ? &*read : nullptr,
+                                               &elsewhere);
+                     if (saved == DiveLogStore::DetailsSaved::Saved ||
+                         saved == DiveLogStore::DetailsSaved::ChangedElsewhere) {
                          now = store.logRow(entryId, n);
                      }
                      transaction.commit();
@@ -938,15 +951,55 @@ void frmDiveLogging::saveDetails() {
     if (!now) {
         return;
     }
+    if (saved == DiveLogStore::DetailsSaved::ChangedElsewhere) {
+        messages.warning(changedElsewhereMessage(QStringLiteral("This participant's dive"),
+                                                 elsewhere,
+                                                 {QStringLiteral("Performed Dive"),
+                                                  QStringLiteral("Time In"),
+                                                  QStringLiteral("Time Out"),
+                                                  QStringLiteral("Max Depth"),
+                                                  QStringLiteral("Air In"),
+                                                  QStringLiteral("Air Out")}),
+                         {}, this);
+        // The list shows what is stored now and the edit row is taken as filled from it, so
+        // that a second Save is made on purpose; what the user typed stays in its boxes, and
+        // the boxes the user left alone show what is stored now.
+        const QList<QLineEdit*> boxes = {txtTimeIn, txtTimeOut, txtMaxDepth, txtAirIn, txtAirOut};
+        const QStringList shown = {editShown_.timeIn, editShown_.timeOut, editShown_.maxDepth,
+                                   editShown_.airIn, editShown_.airOut};
+        QStringList typed;
+        QList<bool> changed;
+        for (int b = 0; b < boxes.size(); ++b) {
+            const QString text = b < 2 ? timeText(boxes[b]) : boxes[b]->text();
+            changed << (text != shown[b]);
+            typed << boxes[b]->text();
+        }
+        const bool ticked = chkDived->isChecked();
+        const bool tickChanged = read && ticked != read->dived;
+        showSavedRow(*now);
+        for (int b = 0; b < boxes.size(); ++b) {
+            if (changed[b]) {
+                boxes[b]->setText(typed[b]);
+            }
+        }
+        if (tickChanged) {
+            chkDived->setChecked(ticked);
+        }
+        return;
+    }
+    showSavedRow(*now);
+}
+
+void frmDiveLogging::showSavedRow(const DiveLogStore::LogRow& stored) {
     // Only the saved entry's row changes.
     for (DiveLogStore::LogRow& kept : rows_) {
-        if (kept.entryId == entryId) {
-            kept = *now;
+        if (kept.entryId == stored.entryId) {
+            kept = stored;
         }
     }
-    const int at = lstLogs->findId(entryId);
+    const int at = lstLogs->findId(stored.entryId);
     if (at >= 0) {
-        lstLogs->setRow(at, rowOf(*now));
+        lstLogs->setRow(at, rowOf(stored));
         lstLogs->setCellBold(at, kName, true);
     }
     fillEditRow();

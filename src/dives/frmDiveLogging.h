@@ -70,6 +70,8 @@ private:
     void setRating(const std::array<QLabel*, 5>& images, int k);
     void fillEditRow();
     void rememberEditRow();
+    // The entry's row in the list as stored, and the edit row filled from it.
+    void showSavedRow(const DiveLogStore::LogRow& stored);
     void saveTimes();
     void saveDetails();
     void openRecord(int row);

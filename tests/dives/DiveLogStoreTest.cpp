@@ -371,6 +371,79 @@ namespace {
 
 // Another desk, on a connection of its own, writes a trip's times between this desk's read and
 // its save.
+// Another desk saves a participant's details of the same dive between this desk's read and
+// its save.
+TEST_P(DiveLogStoreTest, DiveDetailsNeverOverwriteWhatAnotherDeskChangedAndMergeTheRest) {
+    using Saved = DiveLogStore::DetailsSaved;
+    const qint64 trip = rows.trip({.entries = 0});
+    const qint64 ana = rows.entry({.trip = trip, .name = QStringLiteral("Ana Kim")});
+    const qint64 ben = rows.entry({.trip = trip, .name = QStringLiteral("Ben Ode")});
+    for (const qint64 e : {ana, ben}) {
+        ASSERT_EQ(store.saveDetails(e, 1, performed(QStringLiteral("10:00"),
+                                                    QStringLiteral("10:40"), 18, 200, 50)),
+                  Saved::Saved);
+    }
+    Database desk(school.where(), GetParam() == SchoolEngine::Server ? Database::Engine::Server
+                                                                     : Database::Engine::File);
+    Db other = desk.open();
+    DiveLogStore elsewhere(other);
+
+    // The same depth changed at both desks: refused, named, with what it holds now.
+    DiveLogStore::LogRow read = *store.logRow(ana, 1);
+    DiveLogStore::DiveDetails theirs;
+    theirs.dived = true;
+    theirs.maxDepth = 22;
+    ASSERT_EQ(elsewhere.saveDetails(ana, 1, theirs), Saved::Saved);
+    DiveLogStore::DiveDetails mine;
+    mine.dived = true;
+    mine.maxDepth = 25;
+    mine.airOut = 40;
+    RowUpdate::Result said;
+    EXPECT_EQ(store.saveDetails(ana, 1, mine, &read, &said), Saved::ChangedElsewhere);
+    EXPECT_EQ(said.columns, QList<int>{3});
+    EXPECT_EQ(said.storedNow, QVariantList{QStringLiteral("22")});
+    EXPECT_EQ(details(ana, 1), QStringLiteral("10:00 10:40 22 integer 200 50 -1"));
+    EXPECT_EQ(details(ben, 1), QStringLiteral("10:00 10:40 18 integer 200 50 -1"));
+
+    // The same value at both desks is no conflict, and a field changed only elsewhere stays.
+    read = *store.logRow(ana, 1);
+    theirs = {};
+    theirs.dived = true;
+    theirs.airIn = 210;
+    theirs.timeIn = QStringLiteral("09:55");
+    theirs.timeOut = QStringLiteral("10:40");
+    ASSERT_EQ(elsewhere.saveDetails(ana, 1, theirs), Saved::Saved);
+    mine = {};
+    mine.dived = true;
+    mine.airIn = 210;
+    mine.maxDepth = 25;
+    EXPECT_EQ(store.saveDetails(ana, 1, mine, &read, &said), Saved::Saved);
+    EXPECT_EQ(details(ana, 1), QStringLiteral("09:55 10:40 25 integer 210 50 -1"));
+
+    // Unticked elsewhere while this desk changes the time: the tick is the other desk's, the
+    // time this desk's.
+    read = *store.logRow(ana, 1);
+    theirs = {};
+    theirs.dived = false;
+    ASSERT_EQ(elsewhere.saveDetails(ana, 1, theirs), Saved::Saved);
+    mine = {};
+    mine.dived = true;
+    mine.timeIn = QStringLiteral("09:50");
+    mine.timeOut = QStringLiteral("10:40");
+    EXPECT_EQ(store.saveDetails(ana, 1, mine, &read, &said), Saved::ChangedElsewhere);
+    EXPECT_EQ(said.columns, QList<int>{0});
+    EXPECT_EQ(said.storedNow, QVariantList{QStringLiteral("No")});
+    EXPECT_EQ(details(ana, 1), QStringLiteral("09:55 10:40 0 integer 210 50 0"));
+
+    // Taken off the roster elsewhere: gone, and no details row is made for it.
+    read = *store.logRow(ben, 2);
+    other.exec(QStringLiteral("DELETE FROM triplist_dive_details WHERE triplist_id = ?"),
+               {Db::id(ben)});
+    other.exec(QStringLiteral("DELETE FROM triplist WHERE id = ?"), {Db::id(ben)});
+    EXPECT_EQ(store.saveDetails(ben, 2, mine, &read, &said), Saved::EntryGone);
+    EXPECT_EQ(details(ben, 2), QStringLiteral("none"));
+}
+
 TEST_P(DiveLogStoreTest, TripTimesNeverOverwriteWhatAnotherDeskChangedAndMergeTheRest) {
     using Kind = RowUpdate::Result::Kind;
     const qint64 am = rows.trip({.entries = 0});

@@ -606,6 +606,48 @@ namespace {
 
 // Another desk (a connection of its own to the same school) writes the trip's times while
 // they are shown here.
+TEST_F(DiveLoggingWindow, DetailsSavedOverAnotherDesksChangeAreNamedAndWhatWasTypedStays) {
+    const qint64 t = trip({.date = kToday, .sites = {reef, reef, reef, reef}, .entries = 0});
+    const qint64 ana = entry({.trip = t, .name = QStringLiteral("Ana Kim"), .group = 1});
+    const qint64 ben = entry({.trip = t, .name = QStringLiteral("Ben Ode"), .group = 1});
+    open();
+    for (const char* name : {"Ben Ode", "Ana Kim"}) {
+        selectRow(QString::fromLatin1(name));
+        saveDetails(QStringLiteral("1005"), QStringLiteral("1050"), QStringLiteral("18"),
+                    QStringLiteral("200"), QStringLiteral("50"), true);
+    }
+    // Another desk logs a deeper dive for Ana while this desk has her row open.
+    {
+        Database desk(world.database().path());
+        Db other = desk.open();
+        other.exec(QStringLiteral("UPDATE triplist_dive_details SET max_depth = 22, air_in = 210 "
+                                  "WHERE triplist_id = ?"),
+                   {Db::id(ana)});
+    }
+    type(box("txtMaxDepth"), QStringLiteral("25"));
+    type(box("txtAirOut"), QStringLiteral("40"));
+    world.messages.clear();
+    click("cmdSave");
+    ASSERT_FALSE(world.messages.shown().empty());
+    const QString said = world.messages.last()->text;
+    EXPECT_TRUE(said.startsWith(QStringLiteral("This participant's dive was changed at another "
+                                               "desk since you opened it: Max Depth. Your "
+                                               "changes were not saved.")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("Max Depth: 22"))) << said.toStdString();
+    EXPECT_EQ(details(ana, 1), QStringLiteral("10:05 10:50 22 210 50 -1"));
+    EXPECT_EQ(box("txtMaxDepth")->text(), QStringLiteral("25")) << "what was typed stays";
+    EXPECT_EQ(box("txtAirOut")->text(), QStringLiteral("40"));
+    EXPECT_EQ(rows()[0], QStringLiteral("Ana Kim|1|10:05|10:50|45mins|22 m|210|50|Yes"));
+
+    // Saved again on purpose: the typed values go in, the other desk's air in stays.
+    world.messages.clear();
+    click("cmdSave");
+    EXPECT_TRUE(world.messages.shown().empty()) << world.messages.texts().join(' ').toStdString();
+    EXPECT_EQ(details(ana, 1), QStringLiteral("10:05 10:50 25 210 40 -1"));
+    EXPECT_EQ(details(ben, 1), QStringLiteral("10:05 10:50 18 200 50 -1"));
+}
+
 TEST_F(DiveLoggingWindow, TimesSavedOverAnotherDesksChangeAreNamedAndWhatWasTypedStays) {
     const qint64 t = trip({.date = kToday, .sites = {reef, reef, reef, reef}, .entries = 1});
     trip({.date = kToday, .time = QStringLiteral("PM"), .entries = 1});
