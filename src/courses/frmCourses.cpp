@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -460,7 +461,7 @@ void frmCourses::chooseInstructorMode() {
 
 void frmCourses::fillInstructors() {
     std::vector<Choice> choices;
-    attempt(workspace_.services().messages, this,
+    attempt(say(), this,
             QStringLiteral("The instructors could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 for (const StaffName& n : StaffStore(db).instructors()) {
@@ -506,7 +507,7 @@ bool frmCourses::fillRuns(int intSearchType, qint64 select) {
     BusyCursor busy;
     listed_ = true;
     std::vector<CourseRunRow> runs;
-    attempt(workspace_.services().messages, this,
+    attempt(say(), this,
             QStringLiteral("The course runs could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 CourseRunStore store(db);
@@ -570,7 +571,7 @@ void frmCourses::lstCourses_ItemClick(int row) {
     std::optional<CourseRun> run;
     std::optional<StaffName> own;
     std::vector<Participant> people;
-    attempt(workspace_.services().messages, this,
+    attempt(say(), this,
             QStringLiteral("The course run could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 StaffStore staff(db);
@@ -657,7 +658,7 @@ void frmCourses::refreshParticipants() {
     }
     std::vector<Participant> people;
     const qint64 id = run_->id;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The participants could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
                      people = CourseRunStore(db).participants(id);
@@ -681,7 +682,7 @@ void frmCourses::refreshRunRow(qint64 runId) {
     }
     std::optional<CourseRunRow> row;
     // The row keeps what it showed when it cannot be read; the message says why.
-    attempt(workspace_.services().messages, this,
+    attempt(say(), this,
             QStringLiteral("The course run could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 row = CourseRunStore(db).row(runId);
@@ -699,9 +700,12 @@ void frmCourses::followOtherDesks(const ChangedRows& rows, bool all) {
     // instructor) and what a participant written elsewhere does to its run's counts is the
     // page's own question: the page, a day's or one instructor's runs, is read again, with the
     // run the user is on still selected.
-    if (all || rows.touches(QStringLiteral("Student_Courses")) ||
+    if (all || behind_ || rows.touches(QStringLiteral("Student_Courses")) ||
         rows.touches(QStringLiteral("student_courses_students"))) {
+        const QScopedValueRollback<bool> quietly(following_, true);
+        quiet_.said = false;
         fillRuns(byDate() ? 1 : 2, lstCourses->currentId());
+        behind_ = quiet_.said;
     }
 }
 
@@ -740,7 +744,7 @@ void frmCourses::tabChanged(int index) {
 
 void frmCourses::gotoCourse(qint64 runId) {
     std::optional<CourseRun> run;
-    attempt(workspace_.services().messages, this,
+    attempt(say(), this,
             QStringLiteral("The course run could not be read from the database."), [&] {
                 Db db = workspace_.database().open();
                 run = CourseRunStore(db).find(runId);
@@ -787,7 +791,7 @@ void frmCourses::saveDetails() {
     }
     RowUpdate::Result saved;
     std::optional<CourseRun> now;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The course details could not be saved; nothing was changed."),
                  [&] {
                      Db db = workspace_.database().open();
@@ -848,7 +852,7 @@ void frmCourses::completeOrReopen() {
     const bool completing = !run_->closed;
     const long today = Dates::dateNumber(workspace_.services().clock.today());
     bool done = false;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  completing ? QStringLiteral("The course could not be completed.")
                             : QStringLiteral("The course could not be re-opened."),
                  [&] {
@@ -911,7 +915,7 @@ void frmCourses::openParticipant(int row) {
         return;
     }
     bool exists = false;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The customer's record could not be opened."),
                  [&] {
                      Db db = workspace_.database().open();
@@ -962,7 +966,7 @@ void frmCourses::removeStudent() {
     }
     const qint64 participant = lstStudents->text(row, kParticipantColumn).toLongLong();
     const qint64 customer = lstStudents->text(row, kCustomerColumn).toLongLong();
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The student could not be removed from the course."), [&] {
                      Db db = workspace_.database().open();
                      CourseRunStore(db).removeParticipant(participant);
@@ -1125,4 +1129,8 @@ void frmCourses::addAllToRoster() {
                                    "roster. Group not added."),
                     {}, this);
     }
+}
+
+Messages& frmCourses::say() {
+    return following_ ? quiet_ : workspace_.services().messages;
 }

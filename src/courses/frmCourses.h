@@ -3,11 +3,13 @@
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
+
 #include <array>
 #include <optional>
 #include <vector>
 
 #include "courses/CourseRunStore.h"
+#include "platform/FollowingReads.h"
 #include "shell/HandOffs.h"
 
 class QCheckBox;
@@ -143,4 +145,11 @@ private:
     QPushButton* cmdDeleteSelected = nullptr;
     QLineEdit* txtStudentName = nullptr;
     QPushButton* cmdAddStudent = nullptr;
+
+    // Reads made to follow the other desks say nothing when they fail (FollowingReads); the
+    // window is then behind and reads itself whole at the next change it hears.
+    Messages& say();
+    FollowingReads::QuietMessages quiet_;
+    bool following_ = false;
+    bool behind_ = false;
 };

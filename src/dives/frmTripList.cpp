@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -29,7 +30,6 @@
 #include "platform/BusyCursor.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
-#include "store/DbError.h"
 #include "store/SchoolChanges.h"
 #include "store/Clock.h"
 #include "store/Dates.h"
@@ -687,7 +687,7 @@ void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
     // A trip's roster is short and its groups, totals and equipment hang together: a change to
     // one of its entries reads the roster again, keeping the entry the user is on and leaving
     // the edit lists as the user set them.
-    bool touched = all || rows.touches(QStringLiteral("triplist_gasmixes")) ||
+    bool touched = all || behind_ || rows.touches(QStringLiteral("triplist_gasmixes")) ||
                    rows.touches(QStringLiteral("triplist_equipment"));
     QList<qint64> unlisted;
     for (const qint64 id : rows.of(QStringLiteral("triplist"))) {
@@ -697,19 +697,19 @@ void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
             unlisted << id;
         }
     }
+    const QScopedValueRollback<bool> quietly(following_, true);
+    quiet_.said = false;
     if (!touched && !unlisted.isEmpty()) {
-        // Entries of other trips are none of this roster's business. A roster that cannot be
-        // asked now stays as it is, without a message the user did not ask for: the server is
-        // away, the status bar says so, and the roster is read again when it is back.
-        try {
+        // Entries of other trips are none of this roster's business.
+        attempt(say(), this, {}, [&] {
             Db db = workspace_.database().open();
             touched = RosterStore(db).anyOnTrip(trip_.id, unlisted);
-        } catch (const DbError&) {
-        }
+        });
     }
     if (touched) {
         popParticipantList(true);
     }
+    behind_ = quiet_.said;
 }
 
 void frmTripList::reloadTrip() {
@@ -764,7 +764,7 @@ void frmTripList::loadTrip() {
     const qint64 type = PickLists::currentId(cmbTripType);
     RosterTrip trip;
     std::vector<RosterEntry> entries;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The trip could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
                      // One transaction: the reads share one lock of the file.
@@ -905,7 +905,7 @@ void frmTripList::saveTripDetails() {
     }
     RowUpdate::Result saved;
     std::optional<RosterTrip> now;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The trip's details could not be saved."), [&] {
                      Db db = workspace_.database().open();
                      RosterStore store(db);
@@ -953,7 +953,7 @@ void frmTripList::popParticipantList(bool blnLeaveGroup) {
         return;
     }
     std::vector<RosterEntry> entries;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The roster could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
                      entries = RosterStore(db).entries(trip_.id);
@@ -1082,7 +1082,7 @@ void frmTripList::editSelected(Edit what) {
             break;
     }
     RowUpdate::Result saved;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The participant could not be changed."), [&] {
                      Db db = workspace_.database().open();
                      saved = RosterStore(db).saveEntry(*read, edited);
@@ -1124,7 +1124,7 @@ void frmTripList::addPerson() {
     }
     const QString role = cmbAddRole->currentText();
     const qint64 tanks = tanksIn(txtAddTanks);
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The person could not be added to the roster."), [&] {
                      Db db = workspace_.database().open();
                      RosterStore(db).addPerson(trip_.id, name, role, tanks);
@@ -1138,7 +1138,7 @@ void frmTripList::fillStaffNames() {
     std::vector<Choice> names;
     const qint64 type = PickLists::currentId(cmbPrimaryRoleSelect);
     if (type >= 0) {
-        attempt(workspace_.services().messages, this,
+        attempt(say(), this,
                 QStringLiteral("The staff could not be read from the database."), [&] {
                     Db db = workspace_.database().open();
                     names = RosterStore(db).staffOfType(type);
@@ -1154,7 +1154,7 @@ void frmTripList::addStaff() {
     }
     const qint64 tanks = tanksIn(txtAddTanksStaff);
     std::optional<qint64> added;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The staff member could not be added to the roster."), [&] {
                      Db db = workspace_.database().open();
                      added = RosterStore(db).addStaff(trip_.id, staffId, tanks);
@@ -1201,7 +1201,7 @@ void frmTripList::dropped(const QString& text) {
     }
     const qint64 customerId = match.captured(1).toLongLong();
     std::optional<qint64> added;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The customer could not be added to the roster."), [&] {
                      Db db = workspace_.database().open();
                      added = RosterStore(db).addStoredCustomer(trip_.id, customerId, defaultTanks(),
@@ -1270,7 +1270,7 @@ void frmTripList::popEquipmentTree(qint64 entryId) {
         hideOut_ = AllocationStore::readsTrue(
             workspace_.settings().readConfigSetting(QStringLiteral("Hide Out")));
         std::vector<AllocatableItem> items;
-        if (attempt(workspace_.services().messages, this,
+        if (attempt(say(), this,
                     QStringLiteral("The equipment could not be read from the database."), [&] {
                         Db db = workspace_.database().open();
                         items = AllocationStore(db).items(trip_.id, entryId, trip_.date);
@@ -1460,7 +1460,7 @@ void frmTripList::supplyClicked(AllocationStore::Supply supply, QCheckBox* box, 
         return;
     }
     bool stored = false;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The trip's supplies could not be saved."), [&] {
                      Db db = workspace_.database().open();
                      stored = AllocationStore(db).setSupply(trip_.id, supply, on);
@@ -1520,4 +1520,8 @@ TripPrint frmTripList::printDetails() const {
         trip.sites[i] = cmbSite[i]->currentText();
     }
     return trip;
+}
+
+Messages& frmTripList::say() {
+    return following_ ? quiet_ : workspace_.services().messages;
 }

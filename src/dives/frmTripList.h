@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QWidget>
+
 #include <array>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dives/PrintoutGrids.h"
 #include "dives/RosterStore.h"
 #include "dives/TripTypeStore.h"
+#include "platform/FollowingReads.h"
 #include "shell/HandOffs.h"
 
 class QCheckBox;
@@ -192,4 +194,11 @@ private:
     QLineEdit* txtTotalTanks = nullptr;
     QLineEdit* txtTotalMixedGas = nullptr;
     QPushButton* cmdClose = nullptr;
+
+    // Reads made to follow the other desks say nothing when they fail (FollowingReads); the
+    // window is then behind and reads itself whole at the next change it hears.
+    Messages& say();
+    FollowingReads::QuietMessages quiet_;
+    bool following_ = false;
+    bool behind_ = false;
 };

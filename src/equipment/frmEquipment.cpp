@@ -1,6 +1,7 @@
 #include "equipment/frmEquipment.h"
 
 #include <QComboBox>
+#include <QScopedValueRollback>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,27 +95,18 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
     setObjectName(QStringLiteral("frmEquipment"));
     connect(&workspace_.changes(), &SchoolChanges::rowsChanged, this,
             [this](const ChangedRows& rows) {
-                if (rows.touches(QStringLiteral("Equipment_type"))) {
-                    fillEquipmentTypes();
-                }
                 // Taking an item out or back writes its stock row too, so the stock rows say
                 // every change the list shows.
                 const QSet<qint64> items = rows.of(QStringLiteral("Equipment_Stock"));
-                if (items.isEmpty() || typeId_ < 0) {
+                const bool types = rows.touches(QStringLiteral("Equipment_type"));
+                if (!behind_ && !types && items.isEmpty()) {
                     return;
                 }
-                if (items.size() > SchoolChanges::kRefillAbove) {
-                    popEquipmentList(selectedPosition());
-                    showItemStatus();
-                    return;
-                }
-                placeItems(std::vector<qint64>(items.cbegin(), items.cend()), selectedPosition());
+                followOtherDesks(items, types || behind_ ||
+                                            items.size() > SchoolChanges::kRefillAbove);
             });
-    connect(&workspace_.changes(), &SchoolChanges::back, this, [this] {
-        fillEquipmentTypes();
-        popEquipmentList(selectedPosition());
-        showItemStatus();
-    });
+    connect(&workspace_.changes(), &SchoolChanges::back, this,
+            [this] { followOtherDesks({}, true); });
     setWindowTitle(QStringLiteral(" Equipment"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/nav04.svg")));
 
@@ -258,7 +250,7 @@ void frmEquipment::showEvent(QShowEvent* event) {
 
 void frmEquipment::fillEquipmentTypes() {
     std::vector<EquipmentType> types;
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The equipment types could not be read from the database."), [&] {
                      Db db = workspace_.database().open();
                      types = EquipmentStore(db).types();
@@ -295,7 +287,7 @@ void frmEquipment::popEquipmentList(int position) {
     std::vector<StockItem> items;
     if (typeId_ >= 0) {
         BusyCursor busy;
-        attempt(workspace_.services().messages, this,
+        attempt(say(), this,
                 QStringLiteral("The items could not be read from the database."), [&] {
                     Db db = workspace_.database().open();
                     items = EquipmentStore(db).items(typeId_);
@@ -348,7 +340,7 @@ void frmEquipment::updateModelColumn() {
 void frmEquipment::placeItems(const std::vector<qint64>& ids, int position, Pick pick) {
     std::vector<PlacedItem> placed;
     if (typeId_ >= 0 &&
-        !attempt(workspace_.services().messages, this,
+        !attempt(say(), this,
                  QStringLiteral("The list of items could not be brought up to date."), [&] {
                      Db db = workspace_.database().open();
                      placed = EquipmentStore(db).placed(typeId_, ids);
@@ -375,6 +367,19 @@ void frmEquipment::placeItems(const std::vector<qint64>& ids, int position, Pick
         }
     }
     showItemStatus();
+}
+
+void frmEquipment::followOtherDesks(const QSet<qint64>& items, bool all) {
+    const QScopedValueRollback<bool> quietly(following_, true);
+    quiet_.said = false;
+    if (all) {
+        fillEquipmentTypes();
+        popEquipmentList(selectedPosition());
+        showItemStatus();
+    } else if (typeId_ >= 0) {
+        placeItems(std::vector<qint64>(items.cbegin(), items.cend()), selectedPosition());
+    }
+    behind_ = quiet_.said;
 }
 
 void frmEquipment::refreshItem(qint64 itemId) {
@@ -407,7 +412,7 @@ void frmEquipment::showItemStatus() {
     TypeCounts counts;
     std::optional<OutingRecord> open;
     if (typeId_ >= 0) {
-        attempt(workspace_.services().messages, this,
+        attempt(say(), this,
                 QStringLiteral("The item's state could not be read from the database."), [&] {
                     Db db = workspace_.database().open();
                     EquipmentStore store(db);
@@ -580,7 +585,7 @@ void frmEquipment::repairClicked() {
 bool frmEquipment::hire(qint64 item, const QString& heldBy, int days, bool lend) {
     EquipmentStore::Outcome outcome = EquipmentStore::Outcome::Missing;
     const long today = Dates::dateNumber(workspace_.services().clock.today());
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  lend ? QStringLiteral("The item could not be lent out; nothing was changed.")
                       : QStringLiteral("The item could not be hired out; nothing was changed."),
                  [&] {
@@ -599,7 +604,7 @@ bool frmEquipment::hire(qint64 item, const QString& heldBy, int days, bool lend)
 bool frmEquipment::repair(qint64 item, const QString& problem) {
     EquipmentStore::Outcome outcome = EquipmentStore::Outcome::Missing;
     const long today = Dates::dateNumber(workspace_.services().clock.today());
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The item could not be sent for repair; nothing was changed."),
                  [&] {
                      Db db = workspace_.database().open();
@@ -616,7 +621,7 @@ void frmEquipment::takeBack(Outing outing) {
     const qint64 id = selectedItem();
     EquipmentStore::Outcome outcome = EquipmentStore::Outcome::Missing;
     const long today = Dates::dateNumber(workspace_.services().clock.today());
-    if (!attempt(workspace_.services().messages, this,
+    if (!attempt(say(), this,
                  QStringLiteral("The item could not be taken back; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
                      outcome = EquipmentStore(db).takeBack(id, outing, today);
@@ -711,4 +716,8 @@ void frmEquipment::hideWindow() {
     } else {
         hide();
     }
+}
+
+Messages& frmEquipment::say() {
+    return following_ ? quiet_ : workspace_.services().messages;
 }

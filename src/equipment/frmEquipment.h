@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 #include <optional>
 
 #include "equipment/EquipmentStore.h"
+#include "platform/FollowingReads.h"
 
 class QComboBox;
 class QLineEdit;
@@ -38,6 +40,9 @@ public:
     // Brings one item's row up to date after a change elsewhere (its service day), keeping the
     // current item, and shows the state again.
     void refreshItem(qint64 itemId);
+    // Stock items written at another desk (`all`: the types and the whole list may have
+    // changed).
+    void followOtherDesks(const QSet<qint64>& items, bool all);
 
     // The chosen type; -1 when there is none.
     qint64 typeId() const { return typeId_; }
@@ -105,4 +110,11 @@ private:
     frmHireOut* hireDialog_ = nullptr;
     frmLendOut* lendDialog_ = nullptr;
     frmRepairProblem* repairDialog_ = nullptr;
+
+    // Reads made to follow the other desks say nothing when they fail (FollowingReads); the
+    // window is then behind and reads itself whole at the next change it hears.
+    Messages& say();
+    FollowingReads::QuietMessages quiet_;
+    bool following_ = false;
+    bool behind_ = false;
 };

@@ -14,4 +14,14 @@ bool read(const std::function<void()>& step) {
     }
 }
 
+Messages::Answer QuietMessages::show(const Box&, QWidget*) {
+    said = true;
+    return Answer::Cancel;
+}
+
+QString QuietMessages::askPassword(const QString&, const QString&, QWidget*) {
+    said = true;
+    return {};
+}
+
 }  // namespace FollowingReads

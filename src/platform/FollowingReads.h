@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/Messages.h"
+
 // The reads of a list following the other desks (store/SchoolChanges.h).
 namespace FollowingReads {
 
@@ -10,5 +12,15 @@ namespace FollowingReads {
 // away, and the main window says once that the server does not answer. The list keeps what it
 // shows and reads itself whole at the next change it hears, or when the server is back.
 bool read(const std::function<void()>& step);
+
+// For a window whose reads tell their failures through `attempt`: handed to it in place of the
+// program's messages while the window follows the other desks, it shows nothing and keeps
+// whether anything would have been said (the window is then behind, as above).
+class QuietMessages : public Messages {
+public:
+    Answer show(const Box& box, QWidget* parent) override;
+    QString askPassword(const QString& text, const QString& title, QWidget* parent) override;
+    bool said = false;
+};
 
 }  // namespace FollowingReads

@@ -321,6 +321,39 @@ TEST_F(EquipmentWindows, TheListFollowsTheItemsAnotherDeskWroteAndKeepsTheCurren
     EXPECT_EQ(window->isVisible(), true);
 }
 
+// A read made to follow another desk that fails says nothing (nobody asked for it); the list
+// keeps what it shows and reads itself whole at the next change it hears.
+TEST_F(EquipmentWindows, AFollowingReadThatFailsSaysNothingAndTheNextChangeReadsTheWholeList) {
+    const qint64 suits = type("Wetsuit");
+    const qint64 f1 = item(suits, QStringLiteral("F1"));
+    const qint64 f2 = item(suits, QStringLiteral("F2"));
+    openEquipment();
+    items()->setCurrentId(f2);
+    exec(QStringLiteral("UPDATE Equipment_Stock SET onhire = -1 WHERE id = ?"), {f1});
+    exec(QStringLiteral("ALTER TABLE Equipment_Stock RENAME TO stock_away"));
+    world.messages.clear();
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("equipment_stock")] = {f1};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    EXPECT_TRUE(world.messages.shown().empty()) << world.messages.texts().join(' ').toStdString();
+    EXPECT_EQ(shopIds(), (QStringList{"F1", "F2"}));
+    EXPECT_EQ(items()->currentId(), f2);
+
+    // The next change heard, of another item, brings the whole list up to date.
+    exec(QStringLiteral("ALTER TABLE stock_away RENAME TO Equipment_Stock"));
+    rows.byTable[QStringLiteral("equipment_stock")] = {f2};
+    Q_EMIT world.workspace().changes().rowsChanged(rows);
+    EXPECT_EQ(items()->row(items()->findId(f1)).texts.at(2), QStringLiteral("Yes"));
+    EXPECT_EQ(items()->currentId(), f2);
+    EXPECT_TRUE(world.messages.shown().empty());
+
+    // A read the user asked for still says when it fails.
+    exec(QStringLiteral("ALTER TABLE Equipment_Stock RENAME TO stock_away"));
+    equipment()->refreshItem(f1);
+    EXPECT_FALSE(world.messages.shown().empty());
+    exec(QStringLiteral("ALTER TABLE stock_away RENAME TO Equipment_Stock"));
+}
+
 TEST_F(EquipmentWindows, TheModelColumnHidesWithoutModelsAndComesBack) {
     const qint64 masks = type("Mask");
     item(masks, QStringLiteral("M1"), QVariant());
