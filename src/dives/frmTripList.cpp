@@ -709,6 +709,22 @@ void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
     if (touched) {
         popParticipantList(true);
     }
+    // The trip's own row: its number of dives, sites and supplies, which the roster stores as
+    // they are picked, so nothing the user is part way through is shown over.
+    if (all || behind_ || rows.of(QStringLiteral("dives")).contains(trip_.id)) {
+        std::optional<RosterTrip> now;
+        attempt(say(), this, {}, [&] {
+            Db db = workspace_.database().open();
+            RosterStore store(db);
+            catalogue_ = store.siteCatalogue();
+            now = store.findTrip(trip_.date, trip_.time, trip_.tripType);
+        });
+        if (now && now->id == trip_.id) {
+            trip_ = *now;
+            showDetails();
+            showSupplies();
+        }
+    }
     behind_ = quiet_.said;
 }
 

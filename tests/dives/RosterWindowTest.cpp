@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -273,6 +274,34 @@ TEST_F(RosterWindow, TheRosterFollowsEntriesAnotherDeskWroteOnItsTripOnly) {
     Q_EMIT ws().changes().rowsChanged(rows);
     EXPECT_EQ(rowsOf(list(), 2), QStringLiteral("Bo|Fun Diver Di|Fun Diver - Cy|Fun Diver"));
     EXPECT_EQ(list()->currentId(), bo);
+}
+
+// The trip's own row changed at another desk: the roster shows its number of dives, sites and
+// supplies as stored now; a change to another trip changes nothing.
+TEST_F(RosterWindow, TheTripsDetailsFollowAnotherDesksChangesToThisTripOnly) {
+    open();
+    const qint64 shown = shownTrip();
+    // A site added at another desk since the roster opened.
+    const qint64 wreck = site("Wreck", "South Bay", "Gozo");
+    const qint64 other = trip({.date = QStringLiteral("20200101"), .entries = 0});
+    exec(QStringLiteral("UPDATE dives SET nodives = 4 WHERE id = ?"), {other});
+    ChangedRows rows;
+    rows.byTable[QStringLiteral("dives")] = {other};
+    Q_EMIT ws().changes().rowsChanged(rows);
+    EXPECT_EQ(combo("cmbNoDives")->currentText(), QStringLiteral("2"));
+
+    exec(QStringLiteral("UPDATE dives SET nodives = 3, divesite1 = ?, oxygen = -1 WHERE id = ?"),
+         {wreck, shown});
+    rows.byTable[QStringLiteral("dives")] = {other, shown};
+    Q_EMIT ws().changes().rowsChanged(rows);
+    EXPECT_EQ(combo("cmbNoDives")->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(combo("cmbSite0")->currentText(), QStringLiteral("Wreck"));
+    EXPECT_EQ(combo("cmbCountry0")->currentText(), QStringLiteral("Gozo"));
+    EXPECT_EQ(combo("cmbSite1")->currentText(), QStringLiteral("Blue Hole"));
+    EXPECT_TRUE(control<QCheckBox>(roster(), "chkOxygen")->isChecked());
+    EXPECT_EQ(shownTrip(), shown);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM dives")).toInt(), 2)
+        << "following makes no trip";
 }
 
 TEST_F(RosterWindow, WithoutSitesOrTripTypesItSaysSoAndDoesNotStayLoaded) {
