@@ -43,3 +43,21 @@ bool EmergencyStore::saveEntry(const char* kind, const QString& text) {
                         QLatin1Char(')'),
                     {text, QLatin1String(kind)}) > 0;
 }
+
+RowUpdate::Result EmergencyStore::saveArea(qint64 areaId, const QString& read,
+                                           const QString& text) {
+    return RowUpdate::write(db_, "emergency_dan", areaId, {QStringLiteral("text")}, {read},
+                            {text});
+}
+
+RowUpdate::Result EmergencyStore::saveEntry(const char* kind, const QString& read,
+                                            const QString& text) {
+    const QVariant id = db_.scalar(kFirstOfKind, {QString::fromLatin1(kind)});
+    if (Db::isNull(id)) {
+        RowUpdate::Result gone;
+        gone.kind = RowUpdate::Result::Kind::Gone;
+        return gone;
+    }
+    return RowUpdate::write(db_, "emergency", id.toLongLong(), {QStringLiteral("text")}, {read},
+                            {text});
+}

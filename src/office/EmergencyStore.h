@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/Choice.h"
+#include "store/RowUpdate.h"
 
 class Db;
 
@@ -31,6 +32,10 @@ public:
     // Write a text; false when the row is not there.
     bool saveArea(qint64 areaId, const QString& text);
     bool saveEntry(const char* kind, const QString& text);
+    // The same from a window that read `read`: nothing is written over a text another desk
+    // changed since (ChangedElsewhere, with the text stored now), nor to a row gone (Gone).
+    RowUpdate::Result saveArea(qint64 areaId, const QString& read, const QString& text);
+    RowUpdate::Result saveEntry(const char* kind, const QString& read, const QString& text);
 
 private:
     Db& db_;

@@ -220,18 +220,42 @@ void frmEmergency::save(Page& page, const char* kind) {
     // A text the user did not change keeps its stored form exactly.
     const QString text = typed == page.shown ? page.stored : typed;
     const qint64 area = cmbArea->currentData().toLongLong();
-    bool written = false;
+    RowUpdate::Result saved;
     if (!attempt(workspace_.services().messages, this,
                  QStringLiteral("The text could not be saved; nothing was changed."), [&] {
                      Db db = workspace_.database().open();
                      EmergencyStore store(db);
-                     written = kind ? store.saveEntry(kind, text) : store.saveArea(area, text);
+                     // Written only over the text this window read: another desk's is never
+                     // lost unseen.
+                     saved = kind ? store.saveEntry(kind, page.stored, text)
+                                  : store.saveArea(area, page.stored, text);
                  })) {
         return;
     }
-    if (written) {
-        page.stored = text;
-        page.shown = typed;
+    switch (saved.kind) {
+        case RowUpdate::Result::Kind::Written:
+        case RowUpdate::Result::Kind::Unchanged:
+            page.stored = text;
+            page.shown = typed;
+            break;
+        case RowUpdate::Result::Kind::Gone:
+            page.found = false;
+            workspace_.services().messages.warning(
+                QStringLiteral("This text is no longer in the emergency plan; nothing was "
+                               "saved."),
+                {}, this);
+            break;
+        case RowUpdate::Result::Kind::ChangedElsewhere:
+            // What is stored now is what a second Save goes over, on purpose; the box keeps
+            // what was typed.
+            page.stored = saved.storedNow.value(0).toString();
+            page.shown = page.stored;
+            workspace_.services().messages.warning(
+                QStringLiteral("This text was changed at another desk since you opened it. Your "
+                               "changes were not saved.\n\nWhat you typed is still here; Save "
+                               "again to store it over the other desk's text."),
+                {}, this);
+            break;
     }
 }
 

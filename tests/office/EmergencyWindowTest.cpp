@@ -117,6 +117,36 @@ TEST_F(EmergencyWindow, ASavedTextIsShownLockedWhenTheWindowOpensAgain) {
     EXPECT_EQ(text("txtDAN")->toPlainText(), QStringLiteral("112\nDAN Europe: +00 555 0100"));
 }
 
+// Another desk saves the same area's text while this desk edits it: nothing is written over
+// it, the window says so and keeps what was typed, and a second Save stores it on purpose.
+TEST_F(EmergencyWindow, ATextChangedAtAnotherDeskIsNotOverwrittenUnseen) {
+    open("frmEmergency");
+    chooseArea(2);
+    unlock("chkLockedDAN");
+    text("txtDAN")->setPlainText(QStringLiteral("mine"));
+    {
+        Database desk(world.database().path());
+        Db other = desk.open();
+        other.exec(QStringLiteral("UPDATE emergency_dan SET text = 'theirs' WHERE name = "
+                                  "'Europe'"));
+    }
+    world.messages.answer(Messages::Answer::Yes);
+    click(plan(), "cmdSaveDAN");
+    EXPECT_TRUE(world.messages.last()->text.startsWith(
+        QStringLiteral("This text was changed at another desk since you opened it.")))
+        << world.messages.last()->text.toStdString();
+    EXPECT_EQ(stored("SELECT text FROM emergency_dan WHERE name = 'Europe'"),
+              QStringLiteral("theirs"));
+    EXPECT_EQ(text("txtDAN")->toPlainText(), QStringLiteral("mine"));
+
+    world.messages.answer(Messages::Answer::Yes);
+    click(plan(), "cmdSaveDAN");
+    EXPECT_EQ(stored("SELECT text FROM emergency_dan WHERE name = 'Europe'"),
+              QStringLiteral("mine"));
+    EXPECT_TRUE(stored("SELECT text FROM emergency_dan WHERE name = 'Japan'")
+                    .contains(QStringLiteral("Japan")));
+}
+
 TEST_F(EmergencyWindow, TheOtherRowIsFoundWhateverItsCaseAndTheFirstOfTwoIsUsed) {
     exec(QStringLiteral("DELETE FROM emergency WHERE lower(type) = 'other'"));
     exec(
