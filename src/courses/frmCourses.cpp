@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -700,12 +699,9 @@ void frmCourses::followOtherDesks(const ChangedRows& rows, bool all) {
     // instructor) and what a participant written elsewhere does to its run's counts is the
     // page's own question: the page, a day's or one instructor's runs, is read again, with the
     // run the user is on still selected.
-    if (all || behind_ || rows.touches(QStringLiteral("Student_Courses")) ||
+    if (all || following_.behind() || rows.touches(QStringLiteral("Student_Courses")) ||
         rows.touches(QStringLiteral("student_courses_students"))) {
-        const QScopedValueRollback<bool> quietly(following_, true);
-        quiet_.said = false;
-        fillRuns(byDate() ? 1 : 2, lstCourses->currentId());
-        behind_ = quiet_.said;
+        following_.pass([this] { fillRuns(byDate() ? 1 : 2, lstCourses->currentId()); });
     }
 }
 
@@ -1132,5 +1128,5 @@ void frmCourses::addAllToRoster() {
 }
 
 Messages& frmCourses::say() {
-    return following_ ? quiet_ : workspace_.services().messages;
+    return following_.messages(workspace_.services().messages);
 }

@@ -12,10 +12,10 @@
 #include "dives/RosterStore.h"
 #include "platform/Attempt.h"
 #include "platform/BusyCursor.h"
+#include "platform/FollowingReads.h"
 #include "platform/Messages.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
-#include "store/DbError.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -193,10 +193,9 @@ void Student_Search::followOtherDesks(const QSet<qint64>& customers, bool all) {
     if (!searched_ || (customers.isEmpty() && !all)) {
         return;
     }
-    // A list that cannot be read now stays as it was, without a message the user did not ask
-    // for: the server is away (the status bar says so) and the list is read again when it is
-    // back.
-    try {
+    // A list that cannot be read now stays as it was (FollowingReads), and is read again when
+    // the server is back.
+    FollowingReads::read([&] {
         if (all || customers.size() > SchoolChanges::kRefillAbove) {
             // With the name parts of the last search, not what may be half typed in the boxes;
             // the customer the user is on stays current.
@@ -206,8 +205,7 @@ void Student_Search::followOtherDesks(const QSet<qint64>& customers, bool all) {
         for (const qint64 id : customers) {
             refreshRow(id);
         }
-    } catch (const DbError&) {
-    }
+    });
 }
 
 qint64 Student_Search::selectedCustomer() const {

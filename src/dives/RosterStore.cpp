@@ -524,14 +524,12 @@ bool RosterStore::anyOnTrip(qint64 diveId, const QList<qint64>& entryIds) {
         return false;
     }
     QVariantList values{Db::id(diveId)};
-    QStringList places;
     for (const qint64 id : entryIds) {
         values << Db::id(id);
-        places << QStringLiteral("?");
     }
     return db_
         .scalar(QStringLiteral("SELECT count(*) FROM triplist WHERE dive_id = ? AND id IN (") +
-                    places.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    Db::places(entryIds.size()) + QLatin1Char(')'),
                 values)
         .toLongLong() > 0;
 }

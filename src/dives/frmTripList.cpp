@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QScopedValueRollback>
 #include <QStyle>
 #include <QKeyEvent>
 #include <QTabWidget>
@@ -684,10 +683,11 @@ void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
     if (trip_.id < 0) {
         return;
     }
+    const bool whole = all || following_.behind();
     // A trip's roster is short and its groups, totals and equipment hang together: a change to
     // one of its entries reads the roster again, keeping the entry the user is on and leaving
     // the edit lists as the user set them.
-    bool touched = all || behind_ || rows.touches(QStringLiteral("triplist_gasmixes")) ||
+    bool touched = whole || rows.touches(QStringLiteral("triplist_gasmixes")) ||
                    rows.touches(QStringLiteral("triplist_equipment"));
     QList<qint64> unlisted;
     for (const qint64 id : rows.of(QStringLiteral("triplist"))) {
@@ -697,35 +697,34 @@ void frmTripList::followOtherDesks(const ChangedRows& rows, bool all) {
             unlisted << id;
         }
     }
-    const QScopedValueRollback<bool> quietly(following_, true);
-    quiet_.said = false;
-    if (!touched && !unlisted.isEmpty()) {
-        // Entries of other trips are none of this roster's business.
-        attempt(say(), this, {}, [&] {
-            Db db = workspace_.database().open();
-            touched = RosterStore(db).anyOnTrip(trip_.id, unlisted);
-        });
-    }
-    if (touched) {
-        popParticipantList(true);
-    }
-    // The trip's own row: its number of dives, sites and supplies, which the roster stores as
-    // they are picked, so nothing the user is part way through is shown over.
-    if (all || behind_ || rows.of(QStringLiteral("dives")).contains(trip_.id)) {
-        std::optional<RosterTrip> now;
-        attempt(say(), this, {}, [&] {
-            Db db = workspace_.database().open();
-            RosterStore store(db);
-            catalogue_ = store.siteCatalogue();
-            now = store.findTrip(trip_.date, trip_.time, trip_.tripType);
-        });
-        if (now && now->id == trip_.id) {
-            trip_ = *now;
-            showDetails();
-            showSupplies();
+    following_.pass([&] {
+        if (!touched && !unlisted.isEmpty()) {
+            // Entries of other trips are none of this roster's business.
+            attempt(say(), this, {}, [&] {
+                Db db = workspace_.database().open();
+                touched = RosterStore(db).anyOnTrip(trip_.id, unlisted);
+            });
         }
-    }
-    behind_ = quiet_.said;
+        if (touched) {
+            popParticipantList(true);
+        }
+        // The trip's own row: its number of dives, sites and supplies, which the roster stores
+        // as they are picked, so nothing the user is part way through is shown over.
+        if (whole || rows.of(QStringLiteral("dives")).contains(trip_.id)) {
+            std::optional<RosterTrip> now;
+            attempt(say(), this, {}, [&] {
+                Db db = workspace_.database().open();
+                RosterStore store(db);
+                catalogue_ = store.siteCatalogue();
+                now = store.findTrip(trip_.date, trip_.time, trip_.tripType);
+            });
+            if (now && now->id == trip_.id) {
+                trip_ = *now;
+                showDetails();
+                showSupplies();
+            }
+        }
+    });
 }
 
 void frmTripList::reloadTrip() {
@@ -1539,5 +1538,5 @@ TripPrint frmTripList::printDetails() const {
 }
 
 Messages& frmTripList::say() {
-    return following_ ? quiet_ : workspace_.services().messages;
+    return following_.messages(workspace_.services().messages);
 }

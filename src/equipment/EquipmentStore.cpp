@@ -98,15 +98,6 @@ StockItem toItem(const QSqlQuery& q, int first = 0) {
     return s;
 }
 
-// "?, ?, ?" for as many values.
-QString placeholders(size_t count) {
-    QString text;
-    for (size_t i = 0; i < count; ++i) {
-        text += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
-    }
-    return text;
-}
-
 }  // namespace
 
 // ---- Types ---------------------------------------------------------------------------------
@@ -219,7 +210,7 @@ std::vector<PlacedItem> EquipmentStore::placed(qint64 typeId, const std::vector<
             QStringLiteral(") - 1 AS position, ") + kItemColumns +
             QStringLiteral(" FROM Equipment_Stock WHERE equipment_type = ? AND deleted = 0) "
                            "AS placed WHERE id IN (") +
-            placeholders(ids.size()) + QStringLiteral(") ORDER BY position"),
+            Db::places(static_cast<qsizetype>(ids.size())) + QStringLiteral(") ORDER BY position"),
         values);
     while (q.next()) {
         found.push_back({q.value(0).toInt(), toItem(q, 1)});

@@ -1,7 +1,6 @@
 #include "equipment/frmEquipment.h"
 
 #include <QComboBox>
-#include <QScopedValueRollback>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,10 +98,10 @@ frmEquipment::frmEquipment(Workspace& workspace) : workspace_(workspace) {
                 // every change the list shows.
                 const QSet<qint64> items = rows.of(QStringLiteral("Equipment_Stock"));
                 const bool types = rows.touches(QStringLiteral("Equipment_type"));
-                if (!behind_ && !types && items.isEmpty()) {
+                if (!following_.behind() && !types && items.isEmpty()) {
                     return;
                 }
-                followOtherDesks(items, types || behind_ ||
+                followOtherDesks(items, types || following_.behind() ||
                                             items.size() > SchoolChanges::kRefillAbove);
             });
     connect(&workspace_.changes(), &SchoolChanges::back, this,
@@ -370,16 +369,15 @@ void frmEquipment::placeItems(const std::vector<qint64>& ids, int position, Pick
 }
 
 void frmEquipment::followOtherDesks(const QSet<qint64>& items, bool all) {
-    const QScopedValueRollback<bool> quietly(following_, true);
-    quiet_.said = false;
-    if (all) {
-        fillEquipmentTypes();
-        popEquipmentList(selectedPosition());
-        showItemStatus();
-    } else if (typeId_ >= 0) {
-        placeItems(std::vector<qint64>(items.cbegin(), items.cend()), selectedPosition());
-    }
-    behind_ = quiet_.said;
+    following_.pass([&] {
+        if (all) {
+            fillEquipmentTypes();
+            popEquipmentList(selectedPosition());
+            showItemStatus();
+        } else if (typeId_ >= 0) {
+            placeItems(std::vector<qint64>(items.cbegin(), items.cend()), selectedPosition());
+        }
+    });
 }
 
 void frmEquipment::refreshItem(qint64 itemId) {
@@ -719,5 +717,5 @@ void frmEquipment::hideWindow() {
 }
 
 Messages& frmEquipment::say() {
-    return following_ ? quiet_ : workspace_.services().messages;
+    return following_.messages(workspace_.services().messages);
 }

@@ -114,7 +114,5 @@ private:
     // Reads made to follow the other desks say nothing when they fail (FollowingReads); the
     // window is then behind and reads itself whole at the next change it hears.
     Messages& say();
-    FollowingReads::QuietMessages quiet_;
-    bool following_ = false;
-    bool behind_ = false;
+    FollowingReads::Follower following_;
 };

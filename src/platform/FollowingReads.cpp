@@ -1,5 +1,6 @@
 #include "platform/FollowingReads.h"
 
+#include <QScopedValueRollback>
 #include <exception>
 
 namespace FollowingReads {
@@ -22,6 +23,13 @@ Messages::Answer QuietMessages::show(const Box&, QWidget*) {
 QString QuietMessages::askPassword(const QString&, const QString&, QWidget*) {
     said = true;
     return {};
+}
+
+void Follower::pass(const std::function<void()>& reads) {
+    const QScopedValueRollback<bool> quietly(passing_, true);
+    quiet_.said = false;
+    reads();
+    behind_ = quiet_.said;
 }
 
 }  // namespace FollowingReads

@@ -23,4 +23,20 @@ public:
     bool said = false;
 };
 
+// What a window keeps to follow the other desks through such reads.
+class Follower {
+public:
+    // Where a read tells its failure: nowhere to be seen while a pass runs.
+    Messages& messages(Messages& usual) { return passing_ ? quiet_ : usual; }
+    // Runs `reads`, made to follow the other desks; the window is behind afterwards when one of
+    // them failed, and reads itself whole at the next change it hears.
+    void pass(const std::function<void()>& reads);
+    bool behind() const { return behind_; }
+
+private:
+    QuietMessages quiet_;
+    bool passing_ = false;
+    bool behind_ = false;
+};
+
 }  // namespace FollowingReads

@@ -219,6 +219,10 @@ bool Db::claim(const char* table, qint64 id) {
     return scalar(onServer() ? sql + QStringLiteral(" FOR UPDATE") : sql, {Db::id(id)}).isValid();
 }
 
+QString Db::places(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
 bool Db::isNull(const QVariant& v) {
     if (v.isNull()) {
         return true;

@@ -95,6 +95,8 @@ public:
 
     // A record id as a bound value (ids are 64-bit; QVariant(long) is not portable).
     static QVariant id(qint64 value) { return QVariant::fromValue(static_cast<qlonglong>(value)); }
+    // "?, ?, ?": a place for each of `count` values, as in "id IN (...)".
+    static QString places(qsizetype count);
 
 private:
     friend class PreparedInsert;

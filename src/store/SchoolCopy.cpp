@@ -536,11 +536,10 @@ QString serverToFile(const QString& connection, const QString& target, const Pro
                 Schema::buildEmpty(file);
                 for (const QString& table : Schema::tableNames()) {
                     const std::vector<Column> columns = columnsOf(file.engine(), table);
-                    const QStringList places(static_cast<qsizetype>(columns.size()),
-                                             QStringLiteral("?"));
-                    PreparedInsert insert(file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                    .arg(table, columnList(columns),
-                                                         places.join(u',')));
+                    PreparedInsert insert(
+                        file, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, columnList(columns),
+                                       Db::places(static_cast<qsizetype>(columns.size()))));
                     qint64 done = 0;
                     const qint64 all =
                         server.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toLongLong();

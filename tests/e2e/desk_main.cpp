@@ -12,20 +12,15 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QPushButton>
-#include <QSocketNotifier>
-#include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 #include <iostream>
 
-#include "support/TestWorld.h"
-#include "shell/EntryRegistry.h"
 #include "shell/HandOffs.h"
 #include "shell/Workspace.h"
 #include "store/Db.h"
 #include "store/SchoolChanges.h"
+#include "support/TestWorld.h"
 #include "widgets/ReportList.h"
 
 namespace {
@@ -48,22 +43,9 @@ int main(int argc, char** argv) {
     const qint64 customer = args[3].toLongLong();
     const QString lastName = args[4];
 
-    QTemporaryDir folder;
-    Settings settings(folder.filePath(QStringLiteral("settings.ini")));
-    ScriptedMessages messages;
-    ScriptedFileDialogs files;
-    ScriptedPrinterChooser printers;
-    RecordingDesktop desktop;
-    FixedClock clock;
-    Services services{messages, files, printers, desktop, clock};
-    QMdiArea area;
-    area.resize(1200, 800);
-    area.show();
-    Workspace ws(area, services, settings, folder.path(), connection, Database::Engine::Server);
-    const EntryRegistry& all = TestWorld::entries();
-    for (auto it = all.windows().cbegin(); it != all.windows().cend(); ++it) {
-        ws.registerWindow(it.key(), it.value());
-    }
+    TestWorld world(connection);
+    world.area().show();
+    Workspace& ws = world.workspace();
 
     if (mode == QLatin1String("save")) {
         auto* record = ws.handOff<CustomerRecordHandOff>(QStringLiteral("frmCustomers"));

@@ -22,9 +22,14 @@ QString templateDatabase() {
 
 }  // namespace
 
-TestWorld::TestWorld() : database_(dir_.filePath(QStringLiteral("vevudivize.mdb"))) {
-    QFile::copy(templateDatabase(), database_.path());
-    QFile::setPermissions(database_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+TestWorld::TestWorld(const QString& server)
+    : server_(server),
+      database_(server.isEmpty() ? dir_.filePath(QStringLiteral("vevudivize.mdb")) : server,
+                server.isEmpty() ? Database::Engine::File : Database::Engine::Server) {
+    if (server.isEmpty()) {
+        QFile::copy(templateDatabase(), database_.path());
+        QFile::setPermissions(database_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     settings_ = std::make_unique<Settings>(dir_.filePath(QStringLiteral("settings.ini")));
 }
 
@@ -42,7 +47,9 @@ QMdiArea& TestWorld::area() {
 
 Workspace& TestWorld::workspace() {
     if (!workspace_) {
-        workspace_ = new Workspace(area(), services, *settings_, folder());
+        workspace_ = new Workspace(area(), services, *settings_, folder(), server_,
+                                   server_.isEmpty() ? Database::Engine::File
+                                                     : Database::Engine::Server);
         // Every feature's windows, as in the program; a test may put a stand-in in place of one.
         const EntryRegistry& all = entries();
         for (auto it = all.windows().cbegin(); it != all.windows().cend(); ++it) {

@@ -22,7 +22,8 @@ class Workspace;
 // in its workspace.
 class TestWorld {
 public:
-    TestWorld();
+    // `server`: the world's school is that school server's instead of a file of its own.
+    explicit TestWorld(const QString& server = {});
     ~TestWorld();
     TestWorld(const TestWorld&) = delete;
     TestWorld& operator=(const TestWorld&) = delete;
@@ -51,6 +52,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString server_;
     Database database_;
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<QMdiArea> area_;
